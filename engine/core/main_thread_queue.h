@@ -1,0 +1,20 @@
+#pragma once
+// Callbacks that arrive on other threads (the advertising stand-in, platform services) are queued here and
+// run on the main thread at the start of the next frame.
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace hn {
+
+class MainThreadQueue {
+public:
+    /// Thread-safe.
+    static void post(std::function<void()> fn);
+    /// Main thread only: runs everything queued so far (callbacks posted while draining wait a frame).
+    static void drain();
+    static size_t pending();
+};
+
+}  // namespace hn

@@ -1,0 +1,350 @@
+#include "engine/scene/scene_loader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/scene/reflect.h"
+
+namespace hn {
+
+namespace {
+
+bool readJsonFile(const std::string& path, json& out, std::string& err) {
+    std::ifstream in(path);
+    if (!in) {
+        err = "cannot open file";
+        return false;
+    }
+    try {
+        out = json::parse(in, nullptr, true, /*ignore_comments=*/true);
+    } catch (const std::exception& ex) {
+        err = std::string("bad JSON: ") + ex.what();
+        return false;
+    }
+    return true;
+}
+
+class Builder {
+public:
+    Builder(Engine& e, LoadContext& ctx) : engine_(e), ctx_(ctx) {}
+
+    void readTransform(GameObject& o, const json& j) {
+        if (!j.is_object()) {
+            ctx_.setWhere(o.name(), "transform");
+            ctx_.report("expected an object");
+            return;
+        }
+        Transform& t = o.transform();
+        for (auto& [k, v] : j.items()) {
+            ctx_.setWhere(o.name(), "transform." + k);
+            std::string err;
+            if (k == "position") {
+                Vec3 p;
+                if (Codec<Vec3>::read(v, p, ctx_, err)) t.setLocalPosition(p);
+            } else if (k == "rotation") {
+                Quat q;
+                if (Codec<Quat>::read(v, q, ctx_, err)) t.setLocalRotation(q);
+            } else if (k == "scale") {
+                Vec3 s;
+                if (Codec<Vec3>::read(v, s, ctx_, err)) t.setLocalScale(s);
+            } else {
+                err = "unknown transform field";
+            }
+            if (!err.empty()) ctx_.report(err);
+        }
+    }
+
+    void readFields(Component& c, const TypeInfo& t, const json& j, const std::string& objName) {
+        for (auto& [k, v] : j.items()) {
+            if (k == "type") continue;
+            ctx_.setWhere(objName, t.name + "." + k);
+            if (k == "enabled") {
+                if (v.is_boolean()) c.enabled_ = v.get<bool>();
+                else ctx_.report("expected a bool");
+                continue;
+            }
+            const FieldInfo* f = t.findField(k);
+            if (!f) {
+                ctx_.report("unknown field");
+                continue;
+            }
+            std::string err;
+            if (!f->read(c, v, ctx_, err)) ctx_.report("wrong value: " + err);
+            else if (f->sceneIndex && f->intValue) checkIndex(f->intValue(c));
+        }
+    }
+
+    void checkIndex(int i) {
+        int n = static_cast<int>(engine_.buildTable().size());
+        if (n > 0 && (i < 0 || i >= n))
+            ctx_.report("scene index " + std::to_string(i) + " is outside the build table (0.." + std::to_string(n - 1) + ")");
+    }
+
+    void readComponents(GameObject& o, const json& list) {
+        if (!list.is_array()) {
+            ctx_.setWhere(o.name(), "components");
+            ctx_.report("expected an array");
+            return;
+        }
+        for (const json& cj : list) {
+            ctx_.setWhere(o.name(), "");
+            if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+                ctx_.report("component without a \"type\"");
+                continue;
+            }
+            std::string type = cj["type"].get<std::string>();
+            const TypeInfo* t = Reflection::find(type);
+            if (!t || !t->factory) {
+                ctx_.report("unknown component type '" + type + "'");
+                continue;
+            }
+            std::unique_ptr<Component> c = t->factory();
+            Component* raw = c.get();
+            o.addComponentRaw(std::move(c));
+            readFields(*raw, *t, cj, o.name());
+        }
+    }
+
+    /// Applies "set": {"Type" or "Child/Path:Type": {fields}} to a template copy.
+    void applyOverrides(GameObject& o, const json& set) {
+        if (!set.is_object()) {
+            ctx_.setWhere(o.name(), "set");
+            ctx_.report("expected an object");
+            return;
+        }
+        for (auto& [key, fields] : set.items()) {
+            ctx_.setWhere(o.name(), "set." + key);
+            std::string path, type = key;
+            if (auto colon = key.find(':'); colon != std::string::npos) {
+                path = key.substr(0, colon);
+                type = key.substr(colon + 1);
+            }
+            GameObject* target = &o;
+            if (!path.empty()) {
+                Transform* t = o.transform().find(path);
+                if (!t) {
+                    ctx_.report("no child '" + path + "' in the template copy");
+                    continue;
+                }
+                target = &t->gameObject();
+            }
+            const TypeInfo* ti = Reflection::find(type);
+            Component* comp = nullptr;
+            if (ti)
+                for (auto& c : target->components())
+                    if (std::type_index(typeid(*c)) == ti->type) comp = c.get();
+            if (!comp) {
+                ctx_.report("the copy has no component '" + type + "'");
+                continue;
+            }
+            if (!fields.is_object()) {
+                ctx_.report("expected an object of fields");
+                continue;
+            }
+            readFields(*comp, *ti, fields, target->name());
+        }
+    }
+
+    GameObject* build(const json& j, Transform* parent, bool asTemplate) {
+        if (!j.is_object()) {
+            ctx_.setWhere(parent ? parent->gameObject().name() : "", "children");
+            ctx_.report("expected an object");
+            return nullptr;
+        }
+        std::string name = j.value("name", std::string("GameObject"));
+        GameObject* o = nullptr;
+        if (j.contains("instance")) {
+            std::string tid = j["instance"].is_string() ? j["instance"].get<std::string>() : "";
+            if (!tid.empty() && tid[0] == '#') tid = tid.substr(1);
+            GameObject* tpl = engine_.templateById(tid);
+            if (!tpl) {
+                ctx_.setWhere(name, "instance");
+                ctx_.report("unknown template '" + tid + "'");
+                return nullptr;
+            }
+            o = engine_.cloneObject(*tpl, nullptr);
+            if (asTemplate) markTemplate(o);
+            if (j.contains("name")) o->setName(name);
+            name = o->name();
+        } else {
+            auto up = std::make_unique<GameObject>(name);
+            o = up.get();
+            if (asTemplate)
+                engine_.adoptTemplate(std::move(up));
+            else {
+                o->live_ = false;
+                engine_.adoptObject(std::move(up));
+            }
+        }
+        if (parent) o->transform().setParent(parent, false);
+        if (j.contains("id")) {
+            ctx_.setWhere(name, "id");
+            if (!j["id"].is_string()) {
+                ctx_.report("id must be a string");
+            } else {
+                std::string id = j["id"].get<std::string>();
+                if (ctx_.ids.count(id)) ctx_.report("duplicate id '" + id + "'");
+                ctx_.ids[id] = o;
+                if (asTemplate && !parent) engine_.registerTemplate(id, o);
+            }
+        }
+        for (auto& [k, v] : j.items()) {
+            ctx_.setWhere(name, k);
+            if (k == "name" || k == "id" || k == "instance" || k == "components" || k == "children" || k == "set" ||
+                k == "transform" || k == "comment")
+                continue;
+            if (k == "tag") {
+                if (v.is_string()) o->setTag(v.get<std::string>());
+                else ctx_.report("expected a string");
+            } else if (k == "layer") {
+                if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < 32) o->setLayer(v.get<int>());
+                else ctx_.report("expected a layer 0..31");
+            } else if (k == "active") {
+                if (v.is_boolean()) o->activeSelf_ = v.get<bool>();
+                else ctx_.report("expected a bool");
+            } else if (k == "persistent") {
+                if (v.is_boolean()) o->setPersistent(v.get<bool>());
+                else ctx_.report("expected a bool");
+            } else {
+                ctx_.report("unknown object key");
+            }
+        }
+        if (j.contains("transform")) readTransform(*o, j["transform"]);
+        if (j.contains("components")) readComponents(*o, j["components"]);
+        if (j.contains("set")) applyOverrides(*o, j["set"]);
+        if (j.contains("children")) {
+            if (!j["children"].is_array()) {
+                ctx_.setWhere(name, "children");
+                ctx_.report("expected an array");
+            } else {
+                for (const json& c : j["children"]) build(c, &o->transform(), asTemplate);
+            }
+        }
+        return o;
+    }
+
+    void markTemplate(GameObject* o) {
+        // A template built from another template: move the copy out of the scene store.
+        std::vector<GameObject*> stack{o};
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            g->template_ = true;
+            for (Transform* k : g->transform().children()) stack.push_back(&k->gameObject());
+        }
+        engine_.releaseToTemplates(o);
+    }
+
+    void runFixups() {
+        for (auto& f : ctx_.fixups) f();
+        ctx_.fixups.clear();
+    }
+
+
+private:
+    Engine& engine_;
+    LoadContext& ctx_;
+};
+
+}  // namespace
+
+std::string SceneLoader::sceneNameOf(const std::string& path) {
+    json j;
+    std::string err;
+    if (readJsonFile(path, j, err) && j.is_object() && j.contains("name") && j["name"].is_string())
+        return j["name"].get<std::string>();
+    return std::filesystem::path(path).stem().string();
+}
+
+std::vector<std::string> SceneLoader::readBuildTable(const std::string& assetsRoot, std::string* err) {
+    json j;
+    std::string e;
+    std::vector<std::string> out;
+    if (!readJsonFile(assetsRoot + "/scenes/build.json", j, e)) {
+        if (err) *err = "scenes/build.json: " + e;
+        return out;
+    }
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+        if (err) *err = "scenes/build.json: expected {\"scenes\": [...]}";
+        return out;
+    }
+    for (auto& s : j["scenes"])
+        if (s.is_string()) out.push_back("scenes/" + s.get<std::string>());
+    return out;
+}
+
+bool SceneLoader::load(Engine& engine, const std::string& path, std::vector<SceneReport>& reports,
+                       std::vector<GameObject*>& roots, std::string& sceneName) {
+    LoadContext ctx(path);
+    ctx.reports = &reports;
+    ctx.buildSize = static_cast<int>(engine.buildTable().size());
+    json j;
+    std::string err;
+    if (!readJsonFile(path, j, err)) {
+        ctx.report(err);
+        return false;
+    }
+    if (!j.is_object()) {
+        ctx.report("a scene file is a JSON object");
+        return false;
+    }
+    sceneName = j.value("name", std::filesystem::path(path).stem().string());
+    Builder b(engine, ctx);
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    std::string root = engine.assetsRoot();
+
+    // Templates first (included files, then the scene's own), resolved before any copy is made.
+    std::set<std::string> seen;
+    std::function<void(const std::string&)> include = [&](const std::string& file) {
+        if (!seen.insert(file).second) return;
+        json tj;
+        std::string e;
+        if (!readJsonFile(root + "/" + file, tj, e)) {
+            ctx.setWhere("", "include");
+            ctx.report("include '" + file + "': " + e);
+            return;
+        }
+        if (tj.contains("include") && tj["include"].is_array())
+            for (auto& f : tj["include"])
+                if (f.is_string()) include(f.get<std::string>());
+        if (tj.contains("templates") && tj["templates"].is_array())
+            for (auto& t : tj["templates"]) b.build(t, nullptr, true);
+        b.runFixups();
+    };
+    for (auto& [k, v] : j.items()) {
+        if (k == "name" || k == "include" || k == "templates" || k == "objects" || k == "comment" || k == "settings") continue;
+        ctx.setWhere("", k);
+        ctx.report("unknown scene key");
+    }
+    if (j.contains("include")) {
+        if (!j["include"].is_array()) {
+            ctx.setWhere("", "include");
+            ctx.report("expected an array of template files");
+        } else {
+            for (auto& f : j["include"])
+                if (f.is_string()) include(f.get<std::string>());
+        }
+    }
+    if (j.contains("templates") && j["templates"].is_array()) {
+        for (auto& t : j["templates"]) b.build(t, nullptr, true);
+        b.runFixups();
+    }
+    if (j.contains("objects")) {
+        if (!j["objects"].is_array()) {
+            ctx.setWhere("", "objects");
+            ctx.report("expected an array");
+        } else {
+            for (auto& o : j["objects"])
+                if (GameObject* g = b.build(o, nullptr, false)) roots.push_back(g);
+        }
+    }
+    b.runFixups();
+    return true;
+}
+
+}  // namespace hn

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/reflect.h"
+#include "test_util.h"
+
+using namespace hn;
+using namespace hn::test;
+
+namespace {
+
+struct Lifecycle : ::testing::Test {
+    Engine engine;
+    void SetUp() override { calls().clear(); }
+    Probe* probe(GameObject* o, std::string id) {
+        return o->addComponent<Probe>(std::move(id));
+    }
+};
+
+TEST_F(Lifecycle, RuntimeObjectRunsHooksInOrderAcrossFrames) {
+    GameObject* o = engine.createObject("a");
+    probe(o, "a");
+    EXPECT_EQ(joined(), "a.awake a.enable");
+    engine.frame(0.1);
+    EXPECT_EQ(joined(), "a.awake a.enable a.start a.update a.late");
+    calls().clear();
+    engine.destroy(o);
+    EXPECT_EQ(joined(), "");  // deferred
+    engine.frame(0.1);
+    EXPECT_EQ(joined(), "a.update a.late a.disable a.destroy");
+}
+
+// A component made during a frame starts at the beginning of the next one.
+class Spawner : public Component {
+public:
+    bool spawned = false;
+    void update() override {
+        if (spawned) return;
+        spawned = true;
+        createObject("child")->addComponent<Probe>("c");
+    }
+};
+
+TEST_F(Lifecycle, InstantiateDuringFrameStartsNextFrame) {
+    engine.createObject("s")->addComponent<Spawner>();
+    engine.frame(0.1);
+    EXPECT_EQ(joined(), "c.awake c.enable");
+    calls().clear();
+    engine.frame(0.1);
+    EXPECT_EQ(joined(), "c.start c.update c.late");
+}
+
+TEST_F(Lifecycle, ParentActivationPropagates) {
+    GameObject* parent = engine.createObject("parent");
+    GameObject* child = engine.createObject("child", &parent->transform());
+    child->setActive(false);
+    probe(child, "c");
+    EXPECT_EQ(joined(), "");  // inactive: not created yet
+    child->setActive(true);
+    EXPECT_EQ(joined(), "c.awake c.enable");
+    calls().clear();
+    parent->setActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_EQ(joined(), "c.disable");
+    calls().clear();
+    parent->setActive(true);
+    EXPECT_EQ(joined(), "c.enable");  // created only once
+}
+
+TEST_F(Lifecycle, DisabledComponentIsNotSteppedAndStartsOnlyWhenEnabled) {
+    GameObject* o = engine.createObject("o");
+    Probe* p = probe(o, "p");
+    p->setEnabled(false);
+    calls().clear();
+    engine.frame(0.1);
+    EXPECT_EQ(joined(), "");
+    p->setEnabled(true);
+    engine.frame(0.1);
+    EXPECT_EQ(joined(), "p.enable p.start p.update p.late");
+}
+
+class SelfDestroyer : public Component {
+public:
+    void update() override {
+        calls().push_back("d.update");
+        destroy(&gameObject());
+    }
+    void onDestroy() override { calls().push_back("d.destroy"); }
+};
+
+TEST_F(Lifecycle, DestroyInsideUpdateHappensAtFrameEndAndRefsGoNull) {
+    GameObject* o = engine.createObject("o");
+    auto* d = o->addComponent<SelfDestroyer>();
+    Ref<SelfDestroyer> ref = d;
+    Ref<GameObject> oref = o;
+    engine.frame(0.1);
+    EXPECT_EQ(joined(), "d.update d.destroy");
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(oref);
+    EXPECT_EQ(engine.objectCount(), 0u);
+}
+
+TEST_F(Lifecycle, DelayedDestroyWaitsScaledSeconds) {
+    GameObject* o = engine.createObject("o");
+    Ref<GameObject> r = o;
+    engine.destroy(o, 0.5f);
+    engine.frame(0.2);
+    engine.frame(0.2);
+    EXPECT_TRUE(r);
+    engine.time().timeScale = 0;
+    engine.frame(0.2);
+    EXPECT_TRUE(r);
+    engine.time().timeScale = 1;
+    engine.frame(0.1);
+    EXPECT_FALSE(r);
+}
+
+// Execution order: lower first, then creation order.
+class Early : public Component {
+public:
+    void update() override { calls().push_back("early"); }
+    static void reflect(Reflect<Early>& r) { r.order(-100); }
+};
+class Late : public Component {
+public:
+    void update() override { calls().push_back("late"); }
+};
+
+TEST_F(Lifecycle, ExecutionOrderBeatsCreationOrder) {
+    Reflection::add<Early>("Early");
+    engine.createObject("l")->addComponent<Late>();
+    engine.createObject("e")->addComponent<Early>();
+    engine.frame(0.1);
+    EXPECT_EQ(joined(), "early late");
+}
+
+struct Manager : Component {
+    static inline Ref<Manager> instance;
+    void awake() override { instance = self<Manager>(); }
+};
+
+TEST_F(Lifecycle, InstanceHandleLastCreatedWinsAndNullsAfterDestroy) {
+    GameObject* a = engine.createObject("a");
+    a->addComponent<Manager>();
+    GameObject* b = engine.createObject("b");
+    Manager* mb = b->addComponent<Manager>();
+    EXPECT_EQ(Manager::instance.get(), mb);
+    engine.destroy(b);
+    engine.frame(0.1);
+    EXPECT_FALSE(Manager::instance);
+}
+
+TEST_F(Lifecycle, FindByTagAndTypeSkipInactive) {
+    GameObject* a = engine.createObject("a");
+    a->setTag("Player1");
+    GameObject* b = engine.createObject("b");
+    b->setTag("Player1");
+    b->addComponent<Late>();
+    b->setActive(false);
+    EXPECT_EQ(engine.findWithTag("Player1"), a);
+    EXPECT_EQ(engine.findGameObjectsWithTag("Player1").size(), 1u);
+    EXPECT_EQ(engine.findObjectOfType<Late>(), nullptr);
+    EXPECT_NE(engine.findObjectOfType<Late>(true), nullptr);
+}
+
+TEST_F(Lifecycle, TimeScaleZeroHoldsPhysicsStepsButNotFrames) {
+    struct Fixed : Component {
+        int fixed = 0, frames = 0;
+        void fixedUpdate() override { ++fixed; }
+        void update() override { ++frames; }
+    };
+    auto* f = engine.createObject("f")->addComponent<Fixed>();
+    engine.frame(0.1);  // start happens in this frame's step 4, after physics
+    engine.frame(0.1);
+    EXPECT_EQ(f->fixed, 5);
+    engine.time().timeScale = 0;
+    engine.frame(0.1);
+    EXPECT_EQ(f->fixed, 5);
+    EXPECT_EQ(f->frames, 3);
+    engine.frame(10.0);  // capped at 1/3 s
+    EXPECT_NEAR(engine.time().unscaledTime, 0.3 + 1.0 / 3.0, 1e-6);
+}
+
+}  // namespace
