@@ -805,7 +805,11 @@ bool Engine::loadSceneFileNow(const std::string& path, int index, std::vector<Sc
     std::vector<GameObject*> newRoots;
     std::string name;
     bool ok = SceneLoader::load(*this, path, out, newRoots, name);
-    for (const auto& r : out) Log::warning(r.toString());
+    lastLoadProblems_.clear();
+    for (const auto& r : out) {
+        Log::warning(r.toString());
+        lastLoadProblems_.push_back(r.toString());
+    }
     activeScene_ = {index, ok ? name : std::string(), path};
     for (GameObject* r : newRoots) activateLoaded(r);
     for (EngineModule* m : moduleList_) m->sceneLoaded();

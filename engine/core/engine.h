@@ -146,6 +146,8 @@ public:
     bool loadSceneNow(int index, std::vector<SceneReport>* reports = nullptr);
     bool loadSceneFileNow(const std::string& path, int index, std::vector<SceneReport>* reports = nullptr);
     const SceneInfo& activeScene() const { return activeScene_; }
+    /// The reports of the last scene load, as text (empty when it loaded clean).
+    const std::vector<std::string>& lastLoadProblems() const { return lastLoadProblems_; }
     bool sceneLoadPending() const { return pendingScene_ >= 0; }
     /// (previous, new) after every load.
     Signal<const SceneInfo&, const SceneInfo&>& activeSceneChanged() { return sceneChanged_; }
@@ -248,6 +250,7 @@ private:
     std::vector<std::string> buildTable_;
     std::string assetsRoot_ = "assets";
     SceneInfo activeScene_;
+    std::vector<std::string> lastLoadProblems_;
     int pendingScene_ = -1;
     std::map<std::string, GameObject*> templates_;
     std::vector<std::unique_ptr<GameObject>> templateStore_;

@@ -1,10 +1,13 @@
 #include "engine/core/main_thread_queue.h"
 
+#include <thread>
+
 namespace hn {
 
 namespace {
 std::mutex g_mutex;
 std::vector<std::function<void()>> g_queue;
+const std::thread::id g_mainThread = std::this_thread::get_id();
 }  // namespace
 
 void MainThreadQueue::post(std::function<void()> fn) {
@@ -20,6 +23,8 @@ void MainThreadQueue::drain() {
     }
     for (auto& fn : batch) fn();
 }
+
+bool MainThreadQueue::onMainThread() { return std::this_thread::get_id() == g_mainThread; }
 
 size_t MainThreadQueue::pending() {
     std::lock_guard<std::mutex> lock(g_mutex);

@@ -15,6 +15,8 @@ public:
     /// Main thread only: runs everything queued so far (callbacks posted while draining wait a frame).
     static void drain();
     static size_t pending();
+    /// True on the thread that started the program (the game's main thread).
+    static bool onMainThread();
 };
 
 }  // namespace hn

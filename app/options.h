@@ -1,0 +1,36 @@
+#pragma once
+// Command line of hungry-nights (window mode and the headless runner).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hn::app {
+
+struct Options {
+    bool headless = false;
+    int scene = 0;
+    std::string prefsPath;            ///< empty: window mode uses the player's store, headless a fresh one
+    std::vector<std::pair<std::string, std::string>> sets;       ///< --set KEY=VALUE
+    std::vector<std::pair<std::string, std::string>> setFields;  ///< --set-field TYPE.FIELD=VALUE
+    std::optional<uint64_t> seed;
+    std::optional<double> seconds;    ///< run length; headless default 10 s, window: until closed
+    std::string inputFile;
+    bool events = false;
+    bool dumpPrefs = false;
+    bool adsLoaded = true;            ///< --ads none|loaded
+    double adSeconds = 1;
+    std::string screenshot;
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    std::string assets;               ///< assets folder; default: next to the executable's source tree
+    std::string lang;                 ///< --lang ru|en: system language override
+    bool help = false;
+};
+
+/// Parses argv; false with `error` set (one line) for a bad argument.
+bool parseOptions(int argc, char** argv, Options& o, std::string& error);
+const char* usage();
+
+}  // namespace hn::app

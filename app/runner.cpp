@@ -1,0 +1,313 @@
+#include "app/runner.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/input/input.h"
+#include "engine/scene/reflect.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/services/ads.h"
+#include "engine/services/application.h"
+#include "engine/services/player_prefs.h"
+
+namespace hn::app {
+
+namespace {
+
+bool parseNumber(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+/// --set value typing: an int when it parses as one, a float when it has a decimal point, else a string.
+void setPref(PrefStore& p, const std::string& key, const std::string& value) {
+    int i = 0;
+    auto r = std::from_chars(value.data(), value.data() + value.size(), i);
+    if (!value.empty() && r.ec == std::errc() && r.ptr == value.data() + value.size()) {
+        p.setInt(key, i);
+        return;
+    }
+    double d = 0;
+    if (value.find('.') != std::string::npos && parseNumber(value, d)) {
+        p.setFloat(key, static_cast<float>(d));
+        return;
+    }
+    p.setString(key, value);
+}
+
+}  // namespace
+
+bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error) {
+    std::istringstream in(text);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        if (auto h = line.find('#'); h != std::string::npos) line = line.substr(0, h);
+        std::istringstream ls(line);
+        std::string ts, verb;
+        if (!(ls >> ts)) continue;
+        auto bad = [&](const std::string& why) {
+            error = "input line " + std::to_string(n) + ": " + why;
+            return false;
+        };
+        ScriptCommand c;
+        c.line = n;
+        if (!parseNumber(ts, c.t) || c.t < 0) return bad("expected a time in seconds, got '" + ts + "'");
+        if (!(ls >> verb)) return bad("missing command");
+        if (verb == "press") {
+            std::string target;
+            std::getline(ls, target);
+            size_t b = target.find_first_not_of(" \t"), e = target.find_last_not_of(" \t\r");
+            if (b == std::string::npos) return bad("press needs a path or @Type.method");
+            target = target.substr(b, e - b + 1);
+            if (target[0] == '@') {
+                c.kind = ScriptCommand::PressMethod;
+                c.target = target.substr(1);
+                if (c.target.find('.') == std::string::npos) return bad("expected @Type.method");
+            } else {
+                c.kind = ScriptCommand::PressPath;
+                c.target = target;
+            }
+        } else if (verb == "key") {
+            std::string dir, name;
+            if (!(ls >> dir >> name) || (dir != "down" && dir != "up")) return bad("expected key down|up <name>");
+            if (keyFromName(name) == Key::None) return bad("unknown key '" + name + "'");
+            c.kind = ScriptCommand::Key;
+            c.down = dir == "down";
+            c.target = name;
+        } else if (verb == "touch") {
+            std::string phase;
+            if (!(ls >> c.finger >> phase >> c.x >> c.y)) return bad("expected touch <id> down|move|up <x> <y>");
+            if (phase == "down") c.phase = 0;
+            else if (phase == "move") c.phase = 1;
+            else if (phase == "up") c.phase = 2;
+            else return bad("touch phase must be down, move or up");
+            c.kind = ScriptCommand::Touch;
+        } else {
+            return bad("unknown command '" + verb + "'");
+        }
+        out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.t < b.t; });
+    return true;
+}
+
+GameObject* findByPath(Engine& e, const std::string& path) {
+    size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (GameObject* r : e.roots()) {
+        if (r->name() != first) continue;
+        if (slash == std::string::npos) return r;
+        if (Transform* t = r->transform().find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+Runner::Runner(Options options, UiBridge ui) : options_(std::move(options)), ui_(std::move(ui)) {}
+
+Runner::~Runner() {
+    Log::setSink(nullptr);
+    PlayerPrefs::setStore(nullptr);
+}
+
+void Runner::emit(const std::string& type, nlohmann::json fields) {
+    if (!options_.events) return;
+    nlohmann::json j = {{"t", engine_ ? engine_->time().unscaledTime : 0.0},
+                        {"frame", engine_ ? engine_->time().frameCount : 0},
+                        {"type", type}};
+    for (auto& [k, v] : fields.items()) j[k] = v;
+    std::cout << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+}
+
+bool Runner::start(std::string& error) {
+    engine_ = std::make_unique<Engine>();
+    if (options_.events) {
+        Log::setSink([this](LogLevel l, const std::string& text) {
+            emit("log", {{"level", logLevelName(l)}, {"text", text}});
+            if (l != LogLevel::Info) std::fprintf(stderr, "[%s] %s\n", logLevelName(l), text.c_str());
+        });
+    } else {
+        Log::setStderrLevel(LogLevel::Warning);
+    }
+    if (options_.seed) Random::seed(*options_.seed);
+    if (!options_.lang.empty())
+        Application::setSystemLanguage(options_.lang == "ru" ? SystemLanguage::Russian : SystemLanguage::English);
+
+    // Preferences: the player's own file only in the window without --prefs.
+    prefs_.setWarningHandler([](std::string w) { Log::warning(w); });
+    std::string prefsPath = options_.prefsPath;
+    if (prefsPath.empty() && !options_.headless) prefsPath = PrefStore::defaultPath().string();
+    if (!prefsPath.empty()) prefs_.open(prefsPath);
+    prefs_.setListener([this](const PrefEvent& ev) {
+        nlohmann::json f = {{"op", prefOpName(ev.op)}};
+        if (ev.op == PrefEvent::Op::Set || ev.op == PrefEvent::Op::Delete) f["key"] = ev.key;
+        if (ev.op == PrefEvent::Op::Set) f["value"] = ev.value;
+        emit("pref", f);
+    });
+    PlayerPrefs::setStore(&prefs_);
+    for (auto& [k, v] : options_.sets) setPref(prefs_, k, v);
+    engine_->endOfFrame().subscribe([this] { prefs_.flushIfDirty(); });
+
+    // Advertising stand-in answers.
+    AdsConfig ads;
+    ads.rewardedLoaded = options_.adsLoaded;
+    ads.rewardedSeconds = options_.adSeconds;
+    Ads::configure(ads);
+    Ads::events().subscribe([this](const std::string& op) { emit("ad", {{"op", op}}); });
+    Application::urlOpened().subscribe([this](const std::string& url) { emit("url", {{"url", url}}); });
+    Application::quitting().subscribe([this] { emit("quit", nlohmann::json::object()); });
+
+    // Script.
+    if (!options_.inputFile.empty()) {
+        std::ifstream in(options_.inputFile);
+        if (!in) return error = "cannot read input script '" + options_.inputFile + "'", false;
+        std::stringstream ss;
+        ss << in.rdbuf();
+        if (!parseScript(ss.str(), script_, error)) return false;
+    }
+
+    // Scenes.
+    std::string assets = options_.assets.empty() ? std::string(HN_ASSETS_DIR) : options_.assets;
+    engine_->setAssetsRoot(assets);
+    Assets::setRoot(assets);
+    std::string tableErr;
+    auto table = SceneLoader::readBuildTable(assets, &tableErr);
+    if (table.empty()) return error = "no build table: " + tableErr, false;
+    engine_->setBuildTable(table);
+    if (options_.scene >= static_cast<int>(table.size()))
+        return error = "scene " + std::to_string(options_.scene) + " is not in the build table (0.." +
+                       std::to_string(table.size() - 1) + ")", false;
+    engine_->activeSceneChanged().subscribe([this](const SceneInfo&, const SceneInfo& now) {
+        emit("scene", {{"index", now.index}, {"name", now.name}});
+        if (!engine_->lastLoadProblems().empty()) failed_ = true;
+        applySetFields();
+    });
+
+    StartupHooks::runOnce();
+    std::vector<SceneReport> reports;
+    bool ok = engine_->loadSceneNow(options_.scene, &reports);
+    if (!ok || !reports.empty()) {
+        error = "scene " + std::to_string(options_.scene) + " failed to load" +
+                (reports.empty() ? std::string() : ": " + reports.front().toString());
+        failed_ = true;
+        return false;
+    }
+    // Later loads report through the log; a scene with reports fails the run.
+    return true;
+}
+
+void Runner::applySetFields() {
+    for (auto& [path, value] : options_.setFields) {
+        size_t dot = path.find('.');
+        std::string type = path.substr(0, dot), field = path.substr(dot + 1);
+        const TypeInfo* t = Reflection::find(type);
+        const FieldInfo* f = t ? t->findField(field) : nullptr;
+        if (!f) {
+            Log::error("--set-field: no field " + path);
+            failed_ = true;
+            continue;
+        }
+        nlohmann::json v;
+        try {
+            v = nlohmann::json::parse(value);
+        } catch (...) {
+            v = value;
+        }
+        engine_->forEachObject([&](GameObject& o) {
+            for (auto& c : o.components()) {
+                if (std::type_index(typeid(*c)) != t->type) continue;
+                LoadContext ctx("--set-field");
+                std::string err;
+                if (!f->read(*c, v, ctx, err)) {
+                    Log::error("--set-field " + path + ": " + err);
+                    failed_ = true;
+                }
+            }
+        }, true);
+    }
+}
+
+bool Runner::runCommand(const ScriptCommand& c, std::string& error) {
+    Input& in = engine_->input();
+    switch (c.kind) {
+        case ScriptCommand::Key: in.injectKey(keyFromName(c.target), c.down); return true;
+        case ScriptCommand::Touch: {
+            TouchPhase ph = c.phase == 0 ? TouchPhase::Began : c.phase == 1 ? TouchPhase::Moved : TouchPhase::Ended;
+            in.injectTouch(c.finger, ph, {c.x, c.y});
+            return true;
+        }
+        case ScriptCommand::PressPath: {
+            GameObject* o = findByPath(*engine_, c.target);
+            if (!o || !o->activeInHierarchy()) {
+                error = "input line " + std::to_string(c.line) + ": no active object at '" + c.target + "'";
+                return false;
+            }
+            if (!ui_.press || !ui_.press(*o)) {
+                error = "input line " + std::to_string(c.line) + ": '" + c.target + "' took no press";
+                return false;
+            }
+            return true;
+        }
+        case ScriptCommand::PressMethod: {
+            size_t dot = c.target.find('.');
+            GameObject* o = ui_.findButtonCalling ? ui_.findButtonCalling(c.target.substr(0, dot), c.target.substr(dot + 1)) : nullptr;
+            if (!o || !ui_.press || !ui_.press(*o)) {
+                error = "input line " + std::to_string(c.line) + ": no active button calls " + c.target;
+                return false;
+            }
+            return true;
+        }
+    }
+    return true;
+}
+
+bool Runner::step(double dt, std::string& error) {
+    double now = engine_->time().unscaledTime;
+    while (nextCommand_ < script_.size() && script_[nextCommand_].t <= now + 1e-9) {
+        if (!runCommand(script_[nextCommand_++], error)) {
+            failed_ = true;
+            return false;
+        }
+    }
+    engine_->frame(dt);
+    if (failed_) return false;
+    return !Application::quitRequested();
+}
+
+void Runner::finish() {
+    prefs_.flushIfDirty();
+    if (options_.dumpPrefs) std::cout << prefs_.toJson().dump() << "\n";
+    std::cout.flush();
+}
+
+int Runner::runHeadless() {
+    std::string error;
+    if (!start(error)) {
+        std::fprintf(stderr, "hungry-nights: %s\n", error.c_str());
+        return 2;
+    }
+    double seconds = options_.seconds.value_or(10.0);
+    const double dt = 1.0 / 60.0;
+    int64_t frames = static_cast<int64_t>(seconds * 60.0 + 1e-6);
+    for (int64_t i = 0; i < frames; ++i)
+        if (!step(dt, error)) break;
+    finish();
+    if (failed_) {
+        std::fprintf(stderr, "hungry-nights: %s\n", error.empty() ? "the run failed (see the log)" : error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace hn::app
