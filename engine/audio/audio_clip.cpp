@@ -1,0 +1,47 @@
+#include "engine/audio/audio_clip.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/audio/ogg_codec.h"
+#include "engine/audio/wav_codec.h"
+
+namespace hn {
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples)
+    : name_(std::move(name)),
+      sampleRate_(sampleRate > 0 ? sampleRate : 1),
+      channels_(channels == 2 ? 2 : 1),
+      samples_(std::move(samples)) {
+    // A stray half frame would make every voice read past the end; drop it.
+    samples_.resize(samples_.size() - samples_.size() % std::size_t(channels_));
+    frames_ = samples_.size() / std::size_t(channels_);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::decode(std::span<const std::uint8_t> bytes, std::string name,
+                                                   std::string* error) {
+    auto starts = [&](const char* magic) {
+        return bytes.size() >= 4 && std::memcmp(bytes.data(), magic, 4) == 0;
+    };
+    if (starts("RIFF")) return decodeWav(bytes, std::move(name), error);
+    if (starts("OggS")) return decodeOgg(bytes, std::move(name), error);
+    if (error) *error = "not a WAV or OGG file";
+    return nullptr;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::load(const std::string& path, std::string name,
+                                                 std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot open " + path;
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string why;
+    auto clip = decode(bytes, name.empty() ? path : std::move(name), &why);
+    if (!clip && error) *error = path + ": " + why;
+    return clip;
+}
+
+}  // namespace hn
