@@ -1,0 +1,8 @@
+#pragma once
+
+namespace hn {
+
+/// Registers NavMeshAgent with reflection.
+void registerNavTypes();
+
+}  // namespace hn
