@@ -1,0 +1,207 @@
+#pragma once
+// The neutral description of one rendered frame: what the render model and the UI canvas produce each
+// frame and what a backend (GL window, or nothing at all headless) draws. Plain data, no GL.
+//
+// Ownership: a frame points at meshes and textures owned elsewhere (components, assets, the font). The
+// pointers only need to live until the backend has drawn the frame. Backends cache GPU copies by the
+// resource's id and re-upload when its version changes, so bump the version after editing the arrays.
+// The producer clears and refills the vectors every frame (RenderFrame::clear keeps their capacity).
+//
+// Conventions: world space is right-handed, Y up (engine/core/math.h). Triangles whose corners run
+// counter-clockwise when seen from outside are front faces. Texture rows are stored top row first and
+// uv (0, 0) is the top-left texel; render targets follow the same rule when sampled.
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace hn {
+
+/// Identity of a GPU-cached resource. A fresh id is drawn on construction and on copy (a copy is a new
+/// resource); a move hands the id over and gives the source a fresh one, so no two live objects share one.
+class RenderId {
+public:
+    RenderId() : value_(next()) {}
+    RenderId(const RenderId&) : value_(next()) {}
+    RenderId(RenderId&& o) noexcept : value_(o.value_) { o.value_ = next(); }
+    RenderId& operator=(const RenderId&) {
+        value_ = next();  // new contents: a new resource to any cache
+        return *this;
+    }
+    RenderId& operator=(RenderId&& o) noexcept {
+        if (this != &o) {
+            value_ = o.value_;
+            o.value_ = next();
+        }
+        return *this;
+    }
+    /// Never 0 (0 means "none" wherever an id is stored).
+    uint32_t value() const { return value_; }
+    operator uint32_t() const { return value_; }
+
+private:
+    static uint32_t next() {
+        static std::atomic<uint32_t> counter{0};
+        return ++counter;
+    }
+    uint32_t value_;
+};
+
+/// Triangle mesh in CPU arrays. normals, uvs and colors are either empty or as long as positions.
+struct MeshData {
+    RenderId id;
+    std::vector<Vec3> positions;    ///< model space, metres
+    std::vector<Vec3> normals;      ///< unit length; empty: lit as if facing every light
+    std::vector<Vec2> uvs;          ///< empty: (0, 0)
+    std::vector<Color> colors;      ///< per-vertex tint; empty: white
+    std::vector<uint32_t> indices;  ///< three per triangle; empty: positions are consecutive triangles
+    uint32_t version = 1;           ///< bump after editing so backends re-upload
+    /// Marks the arrays as changed.
+    void touch() { ++version; }
+};
+
+enum class TextureFilter { Nearest, Linear };
+enum class TextureWrap { Repeat, Clamp };
+
+/// RGBA8 image, rows top first. A texture with no pixels whose id is a camera pass's target is that
+/// render target; without one it samples as white.
+struct TextureData {
+    RenderId id;
+    int width = 0;                ///< pixels
+    int height = 0;               ///< pixels
+    std::vector<uint8_t> pixels;  ///< width * height * 4 bytes, RGBA
+    uint32_t version = 1;         ///< bump after editing so backends re-upload
+    TextureFilter filter = TextureFilter::Linear;
+    TextureWrap wrap = TextureWrap::Repeat;
+    bool mipmaps = false;  ///< build a mip chain on upload (linear filter only)
+    /// Marks the pixels as changed.
+    void touch() { ++version; }
+};
+
+/// How one draw is shaded.
+struct Material {
+    /// Multiplies the texture and vertex colour; its alpha counts when transparent.
+    Color baseColor = Color::white();
+    const TextureData* texture = nullptr;  ///< null: white
+    Vec2 uvScale{1, 1};                    ///< tiling applied to mesh uvs
+    Vec2 uvOffset{0, 0};
+    Color emission = Color::black();  ///< added after lighting (rgb; pre-multiplied by its intensity)
+    bool transparent = false;         ///< alpha blended, drawn after opaque items, back to front
+    bool unlit = false;               ///< ignores lights and ambient
+    bool doubleSided = false;         ///< no back-face culling; back faces lit from their side
+};
+
+/// One mesh (or a range of its indices) drawn with one material.
+struct DrawItem {
+    const MeshData* mesh = nullptr;
+    Mat4 model;  ///< model to world
+    Material material;
+    uint32_t firstIndex = 0;  ///< submesh range start, in indices
+    uint32_t indexCount = 0;  ///< 0: to the end of the mesh
+};
+
+enum class LightType { Directional, Point, Spot };
+
+struct LightItem {
+    LightType type = LightType::Point;
+    Vec3 position;            ///< world, metres (point, spot)
+    Vec3 direction{0, 0, 1};  ///< world, the way the light travels (directional, spot)
+    Color color = Color::white();
+    float intensity = 1;   ///< multiplies color
+    float range = 10;      ///< metres; light fades to zero there (point, spot)
+    float spotAngle = 30;  ///< full cone angle, degrees (spot)
+};
+
+enum class ClearMode {
+    Skybox,     ///< no sky is drawn: clears to the background colour like Color
+    Color,      ///< colour and depth
+    DepthOnly,  ///< depth only: draws over what earlier passes left
+    Nothing,
+};
+
+/// One camera's view of the scene.
+struct CameraPass {
+    Mat4 view;  ///< world to camera (camera looks down its -Z in GL terms)
+    Mat4 projection;
+    Vec3 cameraPosition;        ///< world, metres (fog distance, transparent sorting)
+    Rect viewport{0, 0, 1, 1};  ///< normalized to the target, origin bottom-left
+    ClearMode clear = ClearMode::Skybox;
+    Color background = Color::black();
+    bool fog = false;
+    Color fogColor = Color::black();
+    float fogDensity = 0.01f;  ///< per metre: visibility = exp(-density * distance)
+    Color ambient{0.2f, 0.2f, 0.2f, 1};
+    uint32_t targetTextureId = 0;  ///< 0: the screen; else the TextureData id this pass renders into
+    int targetWidth = 0;           ///< pixels, with a target texture
+    int targetHeight = 0;
+    std::vector<DrawItem> items;
+    std::vector<LightItem> lights;  ///< the backend uses up to 8 per pass
+};
+
+/// A screen-space UI vertex.
+struct UiVertex {
+    Vec2 position;  ///< pixels, origin top-left, y down
+    Vec2 uv;
+    Color color = Color::white();
+};
+
+/// A run of UI triangles sharing one texture and clip rect.
+struct UiBatch {
+    const TextureData* texture = nullptr;  ///< null: white (solid colour quads)
+    uint32_t firstIndex = 0;               ///< into RenderFrame::uiIndices
+    uint32_t indexCount = 0;
+    uint32_t baseVertex = 0;  ///< added to each index
+    bool scissor = false;
+    Rect scissorRect;  ///< pixels, origin top-left, y down
+};
+
+/// Everything a backend draws for one frame: camera passes in order (already sorted by depth), then the
+/// UI over the screen in batch order.
+struct RenderFrame {
+    int screenWidth = 0;   ///< pixels
+    int screenHeight = 0;  ///< pixels
+    std::vector<CameraPass> passes;
+    std::vector<UiVertex> uiVertices;
+    std::vector<uint32_t> uiIndices;
+    std::vector<UiBatch> uiBatches;
+    /// Ids of meshes and textures freed since the last frame; backends drop their copies at once
+    /// (anything not drawn for a while is dropped anyway).
+    std::vector<uint32_t> releasedIds;
+
+    /// Appends a pass with default settings, reusing item and light storage of earlier frames.
+    CameraPass& addPass() {
+        CameraPass& p = passes.emplace_back();
+        if (!spareItems_.empty()) {
+            p.items = std::move(spareItems_.back());
+            spareItems_.pop_back();
+        }
+        if (!spareLights_.empty()) {
+            p.lights = std::move(spareLights_.back());
+            spareLights_.pop_back();
+        }
+        return p;
+    }
+
+    /// Empties the frame but keeps the storage of every vector, the passes' own included.
+    void clear() {
+        for (CameraPass& p : passes) {
+            p.items.clear();
+            p.lights.clear();
+            spareItems_.push_back(std::move(p.items));
+            spareLights_.push_back(std::move(p.lights));
+        }
+        passes.clear();
+        uiVertices.clear();
+        uiIndices.clear();
+        uiBatches.clear();
+        releasedIds.clear();
+    }
+
+private:
+    std::vector<std::vector<DrawItem>> spareItems_;
+    std::vector<std::vector<LightItem>> spareLights_;
+};
+
+}  // namespace hn
