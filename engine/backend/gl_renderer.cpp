@@ -492,10 +492,12 @@ void GlRenderer::render(const RenderFrame& frame) {
         return e.texture;
     };
 
+    // A view that mirrors (the engine's camera keeps +X on the screen's right) turns every winding around.
+    bool viewMirrored = false;
     auto drawMesh = [&](const Sorted& d) {
         const DrawItem& item = *d.item;
         const MeshEntry& m = *d.mesh;
-        const Material& mat = item.material;
+        const DrawMaterial& mat = item.material;
         uint32_t total = m.indexed ? m.indexCount : m.vertexCount;
         if (item.firstIndex >= total) return;
         uint32_t count = item.indexCount == 0 ? total - item.firstIndex
@@ -514,13 +516,13 @@ void GlRenderer::render(const RenderFrame& frame) {
         GLuint tex = textureFor(mat.texture, flip);
         glBindTexture(GL_TEXTURE_2D, tex);
         glUniform1i(s.mu.flipV, flip ? 1 : 0);
-        if (mat.doubleSided) {
+        // A mirroring transform turns the winding around; front-facing also decides which side lights a
+        // double-sided face.
+        glFrontFace((determinant3(item.model) < 0) != viewMirrored ? GL_CW : GL_CCW);
+        if (mat.doubleSided)
             glDisable(GL_CULL_FACE);
-        } else {
+        else
             glEnable(GL_CULL_FACE);
-            // A mirroring transform turns the winding around.
-            glFrontFace(determinant3(item.model) < 0 ? GL_CW : GL_CCW);
-        }
         glBindVertexArray(m.vao);
         if (m.indexed) {
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
@@ -532,6 +534,7 @@ void GlRenderer::render(const RenderFrame& frame) {
     };
 
     for (const CameraPass& pass : frame.passes) {
+        viewMirrored = determinant3(pass.view) < 0;
         int tw = s.screenW, th = s.screenH;
         s.drawingInto = 0;
         if (pass.targetTextureId != 0) {

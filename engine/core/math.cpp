@@ -129,9 +129,12 @@ Mat4 Mat4::orthographic(float hh, float aspect, float n, float f) {
 }
 
 Mat4 Mat4::view(Vec3 eye, Quat rot) {
-    // Camera looks along its +Z; GL looks along -Z, so flip X and Z axes.
-    Mat4 world = trs(eye, rot * Quat::angleAxis(180, {0, 1, 0}), Vec3::one());
-    return world.inverse();
+    // The camera looks along its +Z with +X to the right of the screen and +Y up (as scene data is written);
+    // GL looks down -Z, so only Z flips. The view therefore mirrors, and renderers flip the winding for it.
+    Mat4 world = trs(eye, rot, Vec3::one());
+    Mat4 v = world.inverse();
+    for (int c = 0; c < 4; ++c) v.m[c][2] = -v.m[c][2];
+    return v;
 }
 
 Mat4 Mat4::operator*(const Mat4& o) const {

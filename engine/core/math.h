@@ -1,7 +1,8 @@
 #pragma once
 // Small value types for 3D maths: vectors, quaternions, 4x4 matrices, colours.
-// Conventions: right-handed, Y up, forward is +Z (like the scene data), rotations in degrees at the
-// API edges (euler) and radians inside. Matrices are column-major (m[col][row]) to match GL.
+// Conventions: Y up, forward +Z, right +X (as the scene data is written: a camera sees +X on the right of
+// the screen), so positive yaw turns forward towards right; rotations in degrees at the API edges (euler)
+// and radians inside. Matrices are column-major (m[col][row]) to match GL.
 
 #include <algorithm>
 #include <cmath>
@@ -152,7 +153,8 @@ struct Mat4 {
     static Mat4 trs(Vec3 t, Quat r, Vec3 s);
     static Mat4 perspective(float fovYDeg, float aspect, float nearZ, float farZ);
     static Mat4 orthographic(float halfHeight, float aspect, float nearZ, float farZ);
-    /// View matrix of a camera at `eye` looking along its +Z (the engine's forward).
+    /// View matrix of a camera at `eye` looking along its +Z, +X on the screen's right. It mirrors
+    /// (determinant -1), so renderers turn the winding around for it.
     static Mat4 view(Vec3 eye, Quat rot);
     Mat4 operator*(const Mat4& o) const;
     Vec4 operator*(Vec4 v) const;

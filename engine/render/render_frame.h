@@ -81,7 +81,7 @@ struct TextureData {
 };
 
 /// How one draw is shaded.
-struct Material {
+struct DrawMaterial {
     /// Multiplies the texture and vertex colour; its alpha counts when transparent.
     Color baseColor = Color::white();
     const TextureData* texture = nullptr;  ///< null: white
@@ -97,7 +97,7 @@ struct Material {
 struct DrawItem {
     const MeshData* mesh = nullptr;
     Mat4 model;  ///< model to world
-    Material material;
+    DrawMaterial material;
     uint32_t firstIndex = 0;  ///< submesh range start, in indices
     uint32_t indexCount = 0;  ///< 0: to the end of the mesh
 };

@@ -161,16 +161,16 @@ TEST_F(GlRendererTest, AmbientEmissionUnlitAndFog) {
     struct Case {
         const char* name;
         Color ambient;
-        Material material;
+        DrawMaterial material;
         bool fog;
         Rgb expect;
     };
-    Material plain;
+    DrawMaterial plain;
     plain.baseColor = {1, 0.5f, 0};
-    Material glowing = plain;
+    DrawMaterial glowing = plain;
     glowing.baseColor = Color::black();
     glowing.emission = {0, 1, 0};
-    Material unlit = plain;
+    DrawMaterial unlit = plain;
     unlit.unlit = true;
     const Case cases[] = {
         {"no light is black", Color::black(), plain, false, {0, 0, 0}},
@@ -212,7 +212,7 @@ TEST_F(GlRendererTest, OnlySubmittedItemsAreDrawn) {
 
 TEST_F(GlRendererTest, MeshEditsReuploadAndReleasedMeshesLeaveTheCache) {
     MeshData tri;
-    tri.positions = {{0.5f, -0.5f, 0}, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}};
+    tri.positions = {{-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
     tri.indices = {0, 1, 2};
     CameraPass& p = addPass();
     p.ambient = Color::white();

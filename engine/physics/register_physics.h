@@ -1,0 +1,8 @@
+#pragma once
+
+namespace hn {
+
+/// Registers the colliders, Rigidbody and CharacterController with reflection.
+void registerPhysicsTypes();
+
+}  // namespace hn

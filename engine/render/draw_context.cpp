@@ -1,0 +1,23 @@
+#include "engine/render/draw_context.h"
+
+namespace hn {
+
+void DrawContext::draw(const MeshData& mesh, const Mat4& model, const DrawMaterial& material,
+                       uint32_t firstIndex, uint32_t indexCount) {
+    DrawItem& item = pass_->items.emplace_back();
+    item.mesh = &mesh;
+    item.model = model;
+    item.material = material;
+    item.firstIndex = firstIndex;
+    item.indexCount = indexCount;
+    uint64_t indices = indexCount;
+    if (indexCount == 0) {
+        indices = mesh.indices.empty()
+                      ? mesh.positions.size()
+                      : (firstIndex < mesh.indices.size() ? mesh.indices.size() - firstIndex : 0);
+    }
+    record_->drawCount++;
+    record_->triangleCount += static_cast<int64_t>(indices / 3);
+}
+
+}  // namespace hn

@@ -1,0 +1,30 @@
+#include "engine/render/register_render.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/texture.h"
+#include "engine/scene/assets.h"
+#include "engine/scene/reflect.h"
+
+namespace hn {
+
+void registerRenderTypes() {
+    Reflection::add<Camera>("Camera");
+    Reflection::add<MeshFilter>("MeshFilter");
+    Reflection::add<MeshRenderer>("MeshRenderer");
+    Reflection::add<Light>("Light");
+    Reflection::add<RenderSettings>("RenderSettings");
+
+    Assets::setLoader<Mesh>(&Mesh::load);
+    Assets::setLoader<MaterialAsset>(&MaterialAsset::load);
+    Assets::setLoader<Texture>(&Texture::load);
+    Assets::setLoader<RenderTexture>(&RenderTexture::load);
+}
+
+}  // namespace hn

@@ -1,0 +1,121 @@
+#pragma once
+// The render module: once a frame (step 9) it rebuilds the RenderFrame the backend draws. For each enabled
+// camera, by depth then creation order: the begin callback of the acting pair, culling, the draw items and
+// lights of the camera's pass, then the end callback. It also keeps what each camera drew (the draw record;
+// headless this is all the null renderer does) and the scene's ambient and fog settings.
+//
+// Created on first use (Engine::module<RenderModule>()); cameras, renderers and lights register themselves
+// when constructed. The UI module runs after it (moduleOrder 100 here) and appends screen canvases to the
+// same frame. In steady state a frame allocates nothing: every vector keeps its storage.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/render/draw_record.h"
+#include "engine/render/geometry_utility.h"
+#include "engine/render/render_frame.h"
+#include "engine/render/render_settings.h"
+
+namespace hn {
+
+class Camera;
+class DrawContext;
+class Light;
+class MaterialAsset;
+class Mesh;
+class Renderer;
+
+class RenderModule : public EngineModule {
+public:
+    /// Most lights one pass carries.
+    static constexpr int kMaxLightsPerPass = 8;
+
+    RenderModule() = default;
+    ~RenderModule() override;
+    RenderModule(const RenderModule&) = delete;
+    RenderModule& operator=(const RenderModule&) = delete;
+
+    int moduleOrder() const override { return 100; }
+    void render() override;
+
+    /// The frame built by the last render (the UI appends to it afterwards).
+    RenderFrame& frame() { return frame_; }
+    const RenderFrame& frame() const { return frame_; }
+    /// One record per camera rendered in the last frame, in render order.
+    std::span<const CameraDrawRecord> drawRecords() const { return {records_.data(), recordCount_}; }
+    /// The record of one camera in the last frame, or null when it did not render.
+    const CameraDrawRecord* drawRecord(const Camera& camera) const;
+    /// Screen size used by the last render, pixels.
+    int screenWidth() const { return frame_.screenWidth; }
+    int screenHeight() const { return frame_.screenHeight; }
+    /// Ambient light and fog for every pass.
+    RenderSettingsValues& settings() { return settings_; }
+    /// Number of renders so far.
+    uint64_t frameStamp() const { return stamp_; }
+    /// The camera being rendered, or null outside a camera's turn.
+    Camera* currentCamera() const { return currentCamera_; }
+
+    // --- registration (the components call these) ---
+    void addCamera(Camera* c);
+    void removeCamera(Camera* c);
+    void addRenderer(Renderer* r);
+    void removeRenderer(Renderer* r);
+    void addLight(Light* l);
+    void removeLight(Light* l);
+    /// Every camera made in this engine, in creation order (enabled or not).
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<Light*>& lights() const { return lights_; }
+    /// Live renderers registered (enabled or not).
+    size_t rendererCount() const { return rendererCount_; }
+
+    /// An immediate draw (see Graphics).
+    void submit(const std::shared_ptr<Mesh>& mesh, const Mat4& matrix,
+                const std::shared_ptr<MaterialAsset>& material, int layer, Camera* camera, int submeshIndex);
+
+private:
+    struct QueuedDraw {
+        std::shared_ptr<Mesh> mesh;
+        std::shared_ptr<MaterialAsset> material;
+        Mat4 matrix;
+        int layer = 0;
+        Ref<Camera> camera;
+        int submesh = 0;
+        bool drawn = false;  // went straight into a pass; only kept alive
+    };
+    struct LightCandidate {
+        float score;
+        uint64_t serial;
+        const Light* light;
+    };
+
+    void renderCamera(Camera& camera);
+    void setupPass(const Camera& camera, CameraPass& pass) const;
+    void cull(Camera& camera, DrawContext& ctx, const std::array<Plane, 6>& planes);
+    void addLights(const Camera& camera, CameraPass& pass, const std::array<Plane, 6>& planes);
+    void drawQueued(const QueuedDraw& d, DrawContext& ctx);
+    CameraDrawRecord& nextRecord(Camera& camera);
+    void compactRenderers();
+
+    RenderFrame frame_;
+    RenderSettingsValues settings_;
+    std::vector<Camera*> cameras_;
+    std::vector<Renderer*> renderers_;  // creation order; null where one was destroyed
+    size_t rendererCount_ = 0;
+    bool rendererHoles_ = false;
+    std::vector<Light*> lights_;
+    std::vector<Camera*> order_;  // this frame's cameras in render order
+    std::vector<CameraDrawRecord> records_;
+    size_t recordCount_ = 0;
+    std::vector<LightCandidate> lightScratch_;
+    std::vector<QueuedDraw> pending_;   // submitted outside a pass: drawn by the next render
+    std::vector<QueuedDraw> inFlight_;  // this frame's: kept alive until the backend has drawn it
+    DrawContext* current_ = nullptr;
+    Camera* currentCamera_ = nullptr;
+    uint64_t stamp_ = 0;
+};
+
+}  // namespace hn

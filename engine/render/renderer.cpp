@@ -1,0 +1,106 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/render/render_module.h"
+
+namespace hn {
+
+Renderer::Renderer() {
+    if (Engine* e = Engine::current()) e->module<RenderModule>().addRenderer(this);
+}
+
+Renderer::~Renderer() {
+    if (module_) module_->removeRenderer(this);
+}
+
+std::shared_ptr<MaterialAsset> Renderer::sharedMaterial() const {
+    return sharedMaterials.empty() ? nullptr : sharedMaterials[0];
+}
+
+void Renderer::setSharedMaterial(std::shared_ptr<MaterialAsset> m) {
+    if (sharedMaterials.empty())
+        sharedMaterials.push_back(std::move(m));
+    else
+        sharedMaterials[0] = std::move(m);
+}
+
+bool Renderer::ownsMaterial(size_t i) const {
+    if (i >= sharedMaterials.size() || !sharedMaterials[i]) return false;
+    const MaterialAsset* m = sharedMaterials[i].get();
+    return std::any_of(owned_.begin(), owned_.end(), [m](const auto& o) { return o.get() == m; });
+}
+
+std::shared_ptr<MaterialAsset> Renderer::ownCopy(size_t i) {
+    if (i >= sharedMaterials.size()) sharedMaterials.resize(i + 1);
+    auto& slot = sharedMaterials[i];
+    if (ownsMaterial(i)) return slot;
+    pruneOwned();
+    auto copy = slot ? std::make_shared<MaterialAsset>(*slot) : std::make_shared<MaterialAsset>();
+    if (slot) copy->name = slot->name + " (Instance)";
+    slot = copy;
+    owned_.push_back(copy);
+    return copy;
+}
+
+std::shared_ptr<MaterialAsset> Renderer::material() { return ownCopy(0); }
+
+void Renderer::setMaterial(std::shared_ptr<MaterialAsset> m) {
+    setSharedMaterial(m);
+    pruneOwned();
+    if (m) owned_.push_back(std::move(m));
+}
+
+void Renderer::pruneOwned() {
+    // Copies this renderer no longer uses go, so repeated swaps do not pile up.
+    std::erase_if(owned_, [this](const auto& o) {
+        return std::none_of(sharedMaterials.begin(), sharedMaterials.end(),
+                            [&o](const auto& s) { return s == o; });
+    });
+}
+
+const std::vector<std::shared_ptr<MaterialAsset>>& Renderer::materials() {
+    for (size_t i = 0; i < sharedMaterials.size(); ++i) ownCopy(i);
+    return sharedMaterials;
+}
+
+void Renderer::setMaterials(std::vector<std::shared_ptr<MaterialAsset>> ms) {
+    sharedMaterials = std::move(ms);
+    owned_.clear();
+    for (auto& m : sharedMaterials)
+        if (m) owned_.push_back(m);
+}
+
+int Renderer::layer() const { return std::clamp(gameObject().layer(), 0, 31); }
+
+Bounds Renderer::bounds() const {
+    if (hasBounds_) return bounds_;
+    return localBounds().transformed(transform().localToWorldMatrix());
+}
+
+void Renderer::setBounds(const Bounds& b) {
+    bounds_ = b;
+    hasBounds_ = true;
+}
+
+Bounds Renderer::localBounds() const { return hasLocalBounds_ ? localBounds_ : computeLocalBounds(); }
+
+void Renderer::setLocalBounds(const Bounds& b) {
+    localBounds_ = b;
+    hasLocalBounds_ = true;
+}
+
+bool Renderer::isVisible() const {
+    return module_ && visibleStamp_ != 0 && visibleStamp_ == module_->frameStamp();
+}
+
+void Renderer::emitDrawItems(DrawContext&) {}
+
+const DrawMaterial& Renderer::drawMaterial(size_t i) const {
+    static const DrawMaterial kPlain;
+    if (i < sharedMaterials.size() && sharedMaterials[i]) return sharedMaterials[i]->drawMaterial();
+    return kPlain;
+}
+
+}  // namespace hn

@@ -1,0 +1,15 @@
+#pragma once
+// What the graphics device supports, as game code asks it. Answers match the GL 3.3 backend (and the null
+// renderer behaves the same).
+
+namespace hn {
+
+class SystemInfo {
+public:
+    static bool supportsInstancing();
+    static bool supportsRenderTextures();
+    /// Pixels along one side.
+    static int maxTextureSize();
+};
+
+}  // namespace hn
