@@ -9,13 +9,15 @@ namespace {
 // the oldest are simply forgotten.
 constexpr size_t kMaxPending = 1 << 16;
 
+// Never destroyed: assets cached in other statics release their ids during exit, after this file's
+// statics would otherwise be gone.
 std::mutex& lock() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 std::vector<uint32_t>& pending() {
-    static std::vector<uint32_t> p;
-    return p;
+    static auto* p = new std::vector<uint32_t>;
+    return *p;
 }
 }  // namespace
 
