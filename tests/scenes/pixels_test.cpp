@@ -1,0 +1,110 @@
+// What a player sees: a small scene through the render model, the UI and the GL renderer.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+#include "app/register_all.h"
+#include "engine/backend/gl_check.h"
+#include "engine/backend/gl_renderer.h"
+#include "engine/backend/window.h"
+#include "engine/core/engine.h"
+#include "engine/render/render_module.h"
+#include "engine/scene/assets.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/services/player_prefs.h"
+
+using namespace hn;
+
+namespace {
+
+constexpr int kW = 320, kH = 240;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class Pixels : public ::testing::Test {
+protected:
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlRenderer> gl;
+    std::vector<uint8_t> rgb;
+    void SetUp() override {
+        std::string err;
+        WindowConfig c;
+        c.width = kW;
+        c.height = kH;
+        c.vsync = false;
+        c.frameRateCap = 0;
+        window = Window::create(c, err);
+        if (!window) GTEST_SKIP() << err;
+        gl = GlRenderer::create(err);
+        ASSERT_TRUE(gl) << err;
+    }
+    Rgb at(int x, int y) const {  // top-left origin
+        const uint8_t* p = &rgb[(static_cast<size_t>(y) * kW + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+    int countWhite(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += at(x, y).r > 200 && at(x, y).g > 200 && at(x, y).b > 200;
+        return n;
+    }
+};
+
+TEST_F(Pixels, SceneCubesImageFillAndCyrillicText) {
+    app::registerAllTypes();
+    PrefStore prefs;
+    PlayerPrefs::setStore(&prefs);
+    Engine engine;
+    std::string root = HN_SOURCE_DIR "/assets";
+    engine.setAssetsRoot(root);
+    Assets::setRoot(root);
+    engine.input().setScreenSize(kW, kH);
+    std::vector<SceneReport> reports;
+    ASSERT_TRUE(engine.loadSceneFileNow(HN_SOURCE_DIR "/tests/scenes/data/pixels.json", 0, &reports));
+    for (auto& r : reports) ADD_FAILURE() << r.toString();
+    engine.frame(1.0 / 60);
+    engine.frame(1.0 / 60);
+    gl->render(engine.module<RenderModule>().frame());
+    EXPECT_EQ(takeGlErrors(), "");
+    rgb = gl->readPixels();
+    ASSERT_EQ(rgb.size(), static_cast<size_t>(kW * kH * 3));
+
+    Rgb centre = at(kW / 2, kH / 2);
+    EXPECT_GT(centre.r, 120) << "the lit red cube fills the centre";
+    EXPECT_LT(centre.g, 40);
+    EXPECT_LT(centre.b, 40);
+    Rgb corner = at(kW / 2, 60);
+    EXPECT_EQ(corner.b, 255) << "the background is the camera's colour";
+    EXPECT_EQ(corner.r, 0);
+    // The force-off cube stands right of the centre (+X is screen right): only background there.
+    Rgb hidden = at(kW / 2 + 50, kH / 2);
+    EXPECT_EQ(hidden.g, 0);
+    EXPECT_EQ(hidden.b, 255);
+    // The bar is filled to half: white over its left 50 px, background over the right 50.
+    EXPECT_GT(countWhite(12, 12, 58, 28), 46 * 16 * 9 / 10);
+    EXPECT_EQ(countWhite(62, 12, 108, 28), 0);
+    // Cyrillic text puts ink in its rect (bottom left, 10..130 x 10..50 from the bottom).
+    EXPECT_GT(countWhite(10, kH - 50, 130, kH - 10), 60);
+    PlayerPrefs::setStore(nullptr);
+}
+
+// Every shipped scene renders a second in the window with no GL error (the app exits non-zero on one).
+TEST(ShippedScenesInTheWindow, RenderWithoutGlErrors) {
+    for (int i = 0; i < 9; ++i) {
+        std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(HN_BINARY) + " --scene " + std::to_string(i) +
+                          " --seconds 0.5 --size 640x360 --screenshot /tmp/hn_scene_" + std::to_string(i) +
+                          "_" + std::to_string(::getpid()) + ".png > /dev/null 2>&1";
+        int status = std::system(cmd.c_str());
+        int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (code == 3) GTEST_SKIP() << "no window can be made here";
+        EXPECT_EQ(code, 0) << "scene " << i;
+        std::remove(("/tmp/hn_scene_" + std::to_string(i) + "_" + std::to_string(::getpid()) + ".png").c_str());
+    }
+}
+
+}  // namespace
