@@ -10,6 +10,14 @@ bool toInt(const std::string& s, int& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
+bool splitAssign(const std::string& s, std::pair<std::string, std::string>& out) {
+    size_t eq = s.find('=');
+    if (eq == std::string::npos || eq == 0) return false;
+    out = {s.substr(0, eq), s.substr(eq + 1)};
+    return true;
+}
+}  // namespace
+
 bool toDouble(const std::string& s, double& out) {
     try {
         size_t used = 0;
@@ -19,13 +27,6 @@ bool toDouble(const std::string& s, double& out) {
         return false;
     }
 }
-bool splitAssign(const std::string& s, std::pair<std::string, std::string>& out) {
-    size_t eq = s.find('=');
-    if (eq == std::string::npos || eq == 0) return false;
-    out = {s.substr(0, eq), s.substr(eq + 1)};
-    return true;
-}
-}  // namespace
 
 const char* usage() {
     return "usage: hungry-nights [--headless] [--scene N] [--prefs FILE] [--set KEY=VALUE]... "

@@ -32,5 +32,7 @@ struct Options {
 /// Parses argv; false with `error` set (one line) for a bad argument.
 bool parseOptions(int argc, char** argv, Options& o, std::string& error);
 const char* usage();
+/// The whole string as a number; false for anything else.
+bool toDouble(const std::string& s, double& out);
 
 }  // namespace hn::app

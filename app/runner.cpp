@@ -19,16 +19,6 @@ namespace hn::app {
 
 namespace {
 
-bool parseNumber(const std::string& s, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
-}
-
 /// --set value typing: an int when it parses as one, a float when it has a decimal point, else a string.
 void setPref(PrefStore& p, const std::string& key, const std::string& value) {
     int i = 0;
@@ -38,7 +28,7 @@ void setPref(PrefStore& p, const std::string& key, const std::string& value) {
         return;
     }
     double d = 0;
-    if (value.find('.') != std::string::npos && parseNumber(value, d)) {
+    if (value.find('.') != std::string::npos && toDouble(value, d)) {
         p.setFloat(key, static_cast<float>(d));
         return;
     }
@@ -63,7 +53,7 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
         };
         ScriptCommand c;
         c.line = n;
-        if (!parseNumber(ts, c.t) || c.t < 0) return bad("expected a time in seconds, got '" + ts + "'");
+        if (!toDouble(ts, c.t) || c.t < 0) return bad("expected a time in seconds, got '" + ts + "'");
         if (!(ls >> verb)) return bad("missing command");
         if (verb == "press") {
             std::string target;
