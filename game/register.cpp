@@ -3,10 +3,125 @@
 #include "game/register.h"
 
 #include "engine/scene/reflect.h"
+#include "engine/services/application.h"
+#include "game/menu/fps_cap.h"
+#include "game/menu/init_deal.h"
+#include "game/menu/initialization_ads.h"
+#include "game/menu/language_buttons.h"
+#include "game/menu/launchers.h"
+#include "game/menu/load_manager.h"
+#include "game/menu/localization.h"
+#include "game/menu/reward_deal.h"
+#include "game/menu/text_localization.h"
+#include "game/menu/text_table.h"
+// --- night: includes ---
+#include "game/night/camera_view.h"
+#include "game/night/cctv.h"
+#include "game/night/death_scream.h"
+#include "game/night/door_gloam.h"
+#include "game/night/end_cheker.h"
+#include "game/night/energy_gg.h"
+#include "game/night/koncovka_chek.h"
+#include "game/night/look_timer.h"
+#include "game/night/object_switch.h"
+#include "game/night/reward_am.h"
+#include "game/night/room_controls.h"
+#include "game/night/room_controls_new.h"
+#include "game/night/save_manager.h"
+#include "game/night/sound_stop.h"
+#include "game/night/speed_anim.h"
+#include "game/night/telephone_call.h"
+// --- night: end ---
+// --- food: includes ---
+#include "game/night/change_room.h"
+#include "game/night/destroy_after.h"
+#include "game/night/eat_trigger.h"
+#include "game/night/false_object_time.h"
+#include "game/night/feed_move_to_mob.h"
+#include "game/night/food_trigger.h"
+#include "game/night/index_pirog.h"
+#include "game/night/inventory.h"
+#include "game/night/oborona_kurbo_zoze.h"
+#include "game/night/pirozhok.h"
+#include "game/night/pryan_controller.h"
+#include "game/night/pryanik.h"
+#include "game/night/room_controls2.h"
+#include "game/night/show_with_any.h"
+#include "game/night/timer_kitchen.h"
+// --- food: end ---
 
 namespace hn {
 
 void registerGameTypes() {
+    // Menu, progression and services.
+    Reflection::add<FPSCap>("FPSCap");
+    Reflection::add<InitializationAds>("InitializationAds");
+    Reflection::add<InitDeal>("InitDeal");
+    Reflection::add<InitStart>("InitStart");
+    Reflection::add<RewardDeal>("RewardDeal");
+    Reflection::add<LoadManager>("LoadManager");
+    Reflection::add<StartGame>("StartGame");
+    Reflection::add<loadScene>("loadScene");
+    Reflection::add<ButtonsGOver>("ButtonsGOver");
+    Reflection::add<Localization>("Localization");
+    Reflection::add<TextLocalization>("TextLocalization");
+    Reflection::add<MeshTextLocalization>("MeshTextLocalization");
+    Reflection::add<EnglishButton>("EnglishButton");
+    Reflection::add<RussianButton>("RussianButton");
+    Reflection::add<LocalizedDropDown>("LocalizedDropDown");
+    TextTable::registerLoader();
+
+    // --- night: the room, its clock, feeds, enemy, deaths, seat and the endings ---
+    Reflection::add<EnergyGG>("EnergyGG");
+    Reflection::add<SaveManager>("SaveManager");
+    Reflection::add<sound_Stop>("sound_Stop");
+    Reflection::add<speedAnim>("speedAnim");
+    Reflection::add<rewardAm>("rewardAm");
+    Reflection::add<CCTV>("CCTV");
+    Reflection::add<CameraView>("CameraView");
+    Reflection::add<deathScream>("deathScream");
+    Reflection::add<RoomControls>("RoomControls");
+    Reflection::add<RoomControlsNEW>("RoomControlsNEW");
+    Reflection::add<lookTimer>("lookTimer");
+    Reflection::add<DoorGloam>("DoorGloam");
+    Reflection::add<ENDcheker>("ENDcheker");
+    Reflection::add<koncovkaChek>("koncovkaChek");
+    Reflection::add<TelephoneCall>("TelephoneCall");
+    Reflection::add<ObjectSwitch>("ObjectSwitch");
+    RewardTargets::hungerBar = [] {
+        CCTV* tv = CCTV::instance.get();
+        return tv ? tv->golod_bar.get() : nullptr;
+    };
+    RewardTargets::thirstBar = [] {
+        CCTV* tv = CCTV::instance.get();
+        return tv ? tv->zhazh_bar.get() : nullptr;
+    };
+    // --- night: end ---
+
+    // --- food: the night's visitors, feeding, the food stock and the kitchen ---
+    Reflection::add<OboronaKurboZoze>("OboronaKurboZoze");
+    Reflection::add<eatTrigger>("eatTrigger");
+    Reflection::add<indexPirog>("indexPirog");
+    Reflection::add<foodTrigger>("foodTrigger");
+    Reflection::add<feedMoveToMob>("feedMoveToMob");
+    Reflection::add<Inventory>("Inventory");
+    Reflection::add<ChangeRoom>("ChangeRoom");
+    Reflection::add<PryanController>("PryanController");
+    Reflection::add<Pryanik>("Pryanik");
+    Reflection::add<RoomControls2>("RoomControls2");
+    Reflection::add<Pirozhok>("Pirozhok");
+    Reflection::add<TimerKitchen>("TimerKitchen");
+    Reflection::add<falseObjectTime>("falseObjectTime");
+    Reflection::add<DestroyAfter>("DestroyAfter");
+    Reflection::add<ShowWithAny>("ShowWithAny");
+    // --- food: end ---
+
+    // Start-up hooks run once before the first scene; registration may be repeated (tests).
+    static bool hooksAdded = false;
+    if (!hooksAdded) {
+        StartupHooks::add(&FPSCap::ApplyDefaultFrameRate);
+        hooksAdded = true;
+    }
 }
 
 }  // namespace hn

@@ -1,0 +1,25 @@
+#pragma once
+// A warning that hides itself: falseTime() deactivates this object `time` seconds later. It does nothing
+// else to its object (no moving, no redrawing), which the school's visibility culling relies on by type name.
+
+#include "engine/core/component.h"
+#include "engine/scene/reflect.h"
+
+namespace hn {
+
+class falseObjectTime : public Component {
+public:
+    float time = 0;  ///< seconds the object stays shown
+
+    /// Hides the object after `time` seconds. Asking again while it is shown starts the wait afresh, so a
+    /// warning shown twice stays its full time after the second showing.
+    void falseTime();
+
+    static void reflect(Reflect<falseObjectTime>& r);
+
+private:
+    Routine falseTIMER(double seconds);
+    RoutineId running_ = 0;
+};
+
+}  // namespace hn
