@@ -88,10 +88,6 @@ int runWindow(const Options& options, const UiBridge& ui) {
     // The placeholder adverts run for real in the window; the app opens links with the desktop's opener.
     Application::setUrlOpenerEnabled(!screenshot);
     Input::setMobile(false);
-    {
-        Engine& e = runner.engine();
-        (void)e;
-    }
     if (!runner.start(error)) {
         std::fprintf(stderr, "hungry-nights: %s\n", error.c_str());
         return 2;
