@@ -41,6 +41,7 @@
 #include "game/night/food_trigger.h"
 #include "game/night/index_pirog.h"
 #include "game/night/inventory.h"
+#include "game/night/night_hooks.h"
 #include "game/night/oborona_kurbo_zoze.h"
 #include "game/night/pirozhok.h"
 #include "game/night/pryan_controller.h"
@@ -114,6 +115,20 @@ void registerGameTypes() {
     Reflection::add<falseObjectTime>("falseObjectTime");
     Reflection::add<DestroyAfter>("DestroyAfter");
     Reflection::add<ShowWithAny>("ShowWithAny");
+    NightHooks::throwButton = []() -> GameObject* {
+        Inventory* inv = Inventory::instance.get();
+        return inv ? inv->buttonPirog.get() : nullptr;
+    };
+    NightHooks::selectedFood = [] {
+        Inventory* inv = Inventory::instance.get();
+        return inv ? inv->selectedSlot() : -1;
+    };
+    NightHooks::startHungry = [](GameObject& trigger) {
+        if (auto* t = trigger.getComponent<eatTrigger>()) t->startHungry();
+    };
+    NightHooks::randomFeed = [](GameObject& trigger) {
+        if (auto* t = trigger.getComponent<eatTrigger>()) t->randomFeed();
+    };
     // --- food: end ---
 
     // Start-up hooks run once before the first scene; registration may be repeated (tests).

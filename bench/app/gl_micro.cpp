@@ -129,9 +129,24 @@ int main(){
     glUniform4f(L("uFog"),0.1,0.1,0.1,fog?0.1f:0.0f); glUniform3f(L("uCameraPos"),0,0,-1);
     double t=timeit([&]{glClear(GL_COLOR_BUFFER_BIT|GL_DEPTH_BUFFER_BIT|GL_STENCIL_BUFFER_BIT);for(int k=0;k<layers;++k)glDrawElements(GL_TRIANGLES,6,GL_UNSIGNED_INT,0);});
     double t0=timeit([&]{glClear(GL_COLOR_BUFFER_BIT|GL_DEPTH_BUFFER_BIT|GL_STENCIL_BUFFER_BIT);});
-    printf("%-40s %.3f per layer\n", name, (t-t0)/layers);
+    printf("%-40s %.3f per layer (t %.3f t0 %.3f)\n", name, (t-t0)/layers, t, t0);
   };
-  meshTest("mesh 6 lights fog", MESHFS, 6, true, 3);
+  {
+    std::string base = MESHFS;
+    auto rep=[&](std::string s, const std::string& a, const std::string& b){ auto i=s.find(a); if(i==std::string::npos){printf("NOFIND %s\n",a.c_str());return s;} return s.replace(i,a.size(),b);};
+    std::string noLoop = rep(base, "for (int i = 0; i < uLightCount; ++i)", "for (int i = 0; i < 0; ++i)");
+    meshTest("mesh no loop", noLoop, 6, true, 3);
+    std::string noUnlitBranch = rep(base, "if (!uUnlit) {", "{");
+    meshTest("mesh no unlit branch", noUnlitBranch, 0, true, 3);
+    std::string noFog = rep(base, "if (uFog.a > 0.0) color", "if (false) color");
+    meshTest("mesh no fog", noFog, 0, true, 3);
+    std::string noTex = rep(base, "texture(uTexture, uv)", "vec4(1.0)");
+    meshTest("mesh no tex", noTex, 0, true, 3);
+    std::string noGlFront = rep(base, "if (!gl_FrontFacing) n = -n;", "");
+    meshTest("mesh no frontfacing", noGlFront, 0, true, 3);
+    meshTest("trivial", "#version 330 core\nin vec2 vUv; in vec4 vColor; uniform sampler2D uTexture; uniform vec4 uBaseColor; out vec4 fragColor; void main(){fragColor=uBaseColor*texture(uTexture,vUv)*vColor;}", 0, true, 3);
+  }
+  meshTest("mesh 0 light nofog", MESHFS, 0, false, 3);
   meshTest("mesh 1 light fog", MESHFS, 1, true, 3);
   meshTest("mesh 0 light nofog", MESHFS, 0, false, 3);
   for (auto& f : fs) {

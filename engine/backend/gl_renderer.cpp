@@ -37,59 +37,89 @@ void main() {
 }
 )";
 
-constexpr const char* kMeshFragment = R"(#version 330 core
+// The software rasteriser runs every instruction of a shader for every pixel, both sides of a branch and
+// a loop's body even when it runs zero times. So each draw gets a fragment shader built for exactly what
+// it needs (texture, vertex colours, normals, fog, and its lights, unrolled with their types known); the
+// arithmetic of each part is the same as the general shader's, so pictures do not change. A light that
+// cannot reach an item adds exactly zero and is left out of its shader.
+constexpr const char* kMeshFragmentHead = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 uniform sampler2D uTexture;
-uniform bool uFlipV;
 uniform vec4 uBaseColor;
 uniform vec3 uEmission;
-uniform bool uUnlit;
 uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPosType[8];   // xyz position, w type: 0 directional, 1 point, 2 spot
+uniform vec4 uLightPos[8];       // xyz position
 uniform vec4 uLightDirRange[8];  // xyz direction of travel, w range
 uniform vec4 uLightColor[8];     // rgb colour times intensity
 uniform vec2 uLightCone[8];      // cosines of the outer and inner half angles
 uniform vec3 uCameraPos;
-uniform vec4 uFog;               // rgb colour, a density (0: off)
+uniform vec4 uFog;               // rgb colour, a density
 void main() {
-    vec2 uv = uFlipV ? vec2(vUv.x, 1.0 - vUv.y) : vUv;
-    vec4 albedo = uBaseColor * texture(uTexture, uv) * vColor;
+#if FLIP_V
+    vec2 uv = vec2(vUv.x, 1.0 - vUv.y);
+#else
+    vec2 uv = vUv;
+#endif
+    vec4 albedo = uBaseColor;
+#if TEXTURED
+    albedo = albedo * texture(uTexture, uv);
+#endif
+#if VERTEX_COLORS
+    albedo = albedo * vColor;
+#endif
     vec3 color = albedo.rgb;
-    if (!uUnlit) {
-        float len = length(vNormal);
-        bool hasNormal = len > 0.5;
-        vec3 n = hasNormal ? vNormal / len : vec3(0.0);
-        if (!gl_FrontFacing) n = -n;
-        vec3 light = uAmbient;
-        for (int i = 0; i < uLightCount; ++i) {
-            vec3 l;
-            float att = 1.0;
-            int type = int(uLightPosType[i].w + 0.5);
-            if (type == 0) {
-                l = -uLightDirRange[i].xyz;
-            } else {
-                vec3 d = uLightPosType[i].xyz - vWorldPos;
-                float dist = length(d);
-                l = d / max(dist, 1e-4);
-                float x = dist / max(uLightDirRange[i].w, 1e-4);
-                float window = clamp(1.0 - x * x * x * x, 0.0, 1.0);
-                att = window * window / (1.0 + 25.0 * x * x);
-                if (type == 2) att *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-l, uLightDirRange[i].xyz));
-            }
-            float ndl = hasNormal ? max(dot(n, l), 0.0) : 1.0;
-            light += uLightColor[i].rgb * (ndl * att);
-        }
-        color *= light;
-    }
+#if !UNLIT
+#if NORMALS
+    float len = length(vNormal);
+    bool hasNormal = len > 0.5;
+    vec3 n = hasNormal ? vNormal / len : vec3(0.0);
+#if DOUBLE_SIDED
+    if (!gl_FrontFacing) n = -n;
+#endif
+#define NDL(l) (hasNormal ? max(dot(n, l), 0.0) : 1.0)
+#else
+#define NDL(l) 1.0
+#endif
+    vec3 light = uAmbient;
+)";
+
+constexpr const char* kMeshFragmentTail = R"(
+    color *= light;
+#endif
     color += uEmission;
-    if (uFog.a > 0.0) color = mix(uFog.rgb, color, exp(-uFog.a * length(vWorldPos - uCameraPos)));
+#if FOG
+    color = mix(uFog.rgb, color, exp(-uFog.a * length(vWorldPos - uCameraPos)));
+#endif
     fragColor = vec4(color, albedo.a);
 }
+)";
+
+// One light's term, with I its index into the uniform arrays.
+constexpr const char* kDirectionalLight = R"(    {
+        vec3 l = -uLightDirRange[I].xyz;
+        float att = 1.0;
+        float ndl = NDL(l);
+        light += uLightColor[I].rgb * (ndl * att);
+    }
+)";
+
+constexpr const char* kLocalLight = R"(    {
+        vec3 d = uLightPos[I].xyz - vWorldPos;
+        float dist = length(d);
+        vec3 l = d / max(dist, 1e-4);
+        float x = dist / max(uLightDirRange[I].w, 1e-4);
+        float window = clamp(1.0 - x * x * x * x, 0.0, 1.0);
+        float att = window * window / (1.0 + 25.0 * x * x);
+#if SPOT
+        att *= smoothstep(uLightCone[I].x, uLightCone[I].y, dot(-l, uLightDirRange[I].xyz));
+#endif
+        float ndl = NDL(l);
+        light += uLightColor[I].rgb * (ndl * att);
+    }
 )";
 
 constexpr const char* kUiVertex = R"(#version 330 core
@@ -106,20 +136,29 @@ void main() {
 }
 )";
 
-constexpr const char* kUiFragment = R"(#version 330 core
+// Solid quads (no texture) skip the texture fetch: white times the colour is the colour.
+constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 uniform sampler2D uTexture;
-uniform bool uFlipV;
 void main() {
-    fragColor = texture(uTexture, uFlipV ? vec2(vUv.x, 1.0 - vUv.y) : vUv) * vColor;
+#if TEXTURED
+#if FLIP_V
+    fragColor = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)) * vColor;
+#else
+    fragColor = texture(uTexture, vUv) * vColor;
+#endif
+#else
+    fragColor = vColor;
+#endif
 }
 )";
 
-GLuint compile(GLenum type, const char* src, std::string& error) {
+GLuint compile(GLenum type, const std::string& src, std::string& error) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* text = src.c_str();
+    glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -133,19 +172,15 @@ GLuint compile(GLenum type, const char* src, std::string& error) {
     return s;
 }
 
-GLuint link(const char* vs, const char* fs, std::string& error) {
-    GLuint v = compile(GL_VERTEX_SHADER, vs, error);
-    if (!v) return 0;
-    GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
-    if (!f) {
-        glDeleteShader(v);
-        return 0;
-    }
+/// Links a program from a compiled vertex shader (kept for other programs) and fragment source.
+GLuint link(GLuint vs, const std::string& fsSource, std::string& error) {
+    GLuint f = compile(GL_FRAGMENT_SHADER, fsSource, error);
+    if (!f) return 0;
     GLuint p = glCreateProgram();
-    glAttachShader(p, v);
+    glAttachShader(p, vs);
     glAttachShader(p, f);
     glLinkProgram(p);
-    glDeleteShader(v);
+    glDetachShader(p, vs);
     glDeleteShader(f);
     GLint ok = 0;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
@@ -181,6 +216,61 @@ float determinant3(const Mat4& m) {
            m.m[2][0] * (m.m[0][1] * m.m[1][2] - m.m[1][1] * m.m[0][2]);
 }
 
+// What a mesh fragment shader is built for. Bits 8..11 hold the light count, then two bits per light
+// for its type, in the pass's light order.
+enum MeshFeature : uint32_t {
+    kUnlit = 1u << 0,
+    kFog = 1u << 1,
+    kTextured = 1u << 2,
+    kFlipV = 1u << 3,
+    kVertexColors = 1u << 4,
+    kNormals = 1u << 5,
+    kDoubleSided = 1u << 6,
+};
+constexpr int kLightCountShift = 8;
+constexpr int kLightTypeShift = 12;
+
+std::string meshFragmentSource(uint32_t key) {
+    std::string src = "#version 330 core\n";
+    auto define = [&](const char* name, bool on) {
+        src += std::string("#define ") + name + (on ? " 1\n" : " 0\n");
+    };
+    define("UNLIT", key & kUnlit);
+    define("FOG", key & kFog);
+    define("TEXTURED", key & kTextured);
+    define("FLIP_V", key & kFlipV);
+    define("VERTEX_COLORS", key & kVertexColors);
+    define("NORMALS", key & kNormals);
+    define("DOUBLE_SIDED", key & kDoubleSided);
+    src += kMeshFragmentHead;
+    if (!(key & kUnlit)) {
+        int count = static_cast<int>((key >> kLightCountShift) & 15u);
+        for (int i = 0; i < count; ++i) {
+            auto type = static_cast<LightType>((key >> (kLightTypeShift + 2 * i)) & 3u);
+            std::string term = type == LightType::Directional ? kDirectionalLight : kLocalLight;
+            src += "#define I " + std::to_string(i) + "\n#define SPOT " +
+                   (type == LightType::Spot ? "1" : "0") + "\n" + term + "#undef I\n#undef SPOT\n";
+        }
+    }
+    src += kMeshFragmentTail;
+    return src;
+}
+
+struct MeshProgram {
+    GLuint program = 0;
+    GLint model = -1, viewProj = -1, normalMatrix = -1, uvTransform = -1, baseColor = -1, emission = -1,
+          ambient = -1, lightPos = -1, lightDirRange = -1, lightColor = -1, lightCone = -1, cameraPos = -1,
+          fog = -1;
+    uint64_t pass = 0;        // stamp of the pass whose uniforms it holds
+    uint32_t lightMask = 0;   // which of that pass's lights its arrays hold
+};
+
+struct UiProgram {
+    GLuint program = 0;
+    GLint screen = -1;
+    int screenW = -1, screenH = -1;  // pixels, as last set
+};
+
 struct MeshEntry {
     GLuint vao = 0, vbo = 0, ebo = 0;
     uint32_t version = 0;
@@ -190,7 +280,9 @@ struct MeshEntry {
     bool indexed = false;
     bool checked = false;  // version has been validated (and uploaded when valid)
     bool valid = false;    // false: the data was rejected; draws are skipped until it changes
-    Vec3 center;           // model-space bounds centre, for sorting
+    bool hasNormals = false, hasColors = false;
+    Vec3 center;   // model-space bounds centre, for sorting
+    Vec3 extents;  // model-space bounds half size
     void destroy() {
         if (ebo) glDeleteBuffers(1, &ebo);
         if (vbo) glDeleteBuffers(1, &vbo);
@@ -227,41 +319,96 @@ struct Sorted {
     float key;
     const DrawItem* item;
     MeshEntry* mesh;
+    uint32_t lights;  // bit i: the pass's light i can reach the item
+};
+
+/// The pass's lights as the shaders' uniform arrays take them.
+struct PassLights {
+    int count = 0;
+    LightType type[GlRenderer::kMaxLights] = {};
+    Vec3 position[GlRenderer::kMaxLights];
+    float range[GlRenderer::kMaxLights] = {};
+    float pos[GlRenderer::kMaxLights * 4] = {}, dirRange[GlRenderer::kMaxLights * 4] = {},
+          color[GlRenderer::kMaxLights * 4] = {}, cone[GlRenderer::kMaxLights * 2] = {};
 };
 
 }  // namespace
 
 struct GlRenderer::Impl {
-    GLuint meshProgram = 0, uiProgram = 0, white = 0;
+    GLuint meshVertex = 0, uiVertex = 0, white = 0;
     GLuint uiVao = 0, uiVbo = 0, uiEbo = 0;
-    struct {
-        GLint model, viewProj, normalMatrix, uvTransform, texture, flipV, baseColor, emission, unlit, ambient,
-            lightCount, lightPosType, lightDirRange, lightColor, lightCone, cameraPos, fog;
-    } mu{};
-    struct {
-        GLint screen, texture, flipV;
-    } uu{};
+    std::unordered_map<uint32_t, MeshProgram> meshPrograms;
+    UiProgram uiPrograms[3];  // solid, textured, textured from a render target
     std::unordered_map<uint32_t, MeshEntry> meshes;
     std::unordered_map<uint32_t, TextureEntry> textures;
     std::unordered_map<uint32_t, TargetEntry> targets;
     uint64_t frame = 0;
+    uint64_t passStamp = 0;
     int lifetime = 300;
     int screenW = 0, screenH = 0;
     uint32_t drawingInto = 0;  // target id of the pass being drawn: never sampled while bound
+    size_t uiVboBytes = 0, uiEboBytes = 0;
     std::vector<Sorted> opaque, transparent;
     std::vector<const LightItem*> lights;
     std::unordered_set<std::string> warned;
+
+    // State last set in this frame, so draws only change what differs.
+    GLuint boundProgram = 0, boundVao = 0, boundTexture = 0;
+    int cullFace = -1, frontFace = -1;
 
     ~Impl() {
         for (auto& [id, m] : meshes) m.destroy();
         for (auto& [id, t] : textures) t.destroy();
         for (auto& [id, t] : targets) t.destroy();
+        for (auto& [key, p] : meshPrograms) glDeleteProgram(p.program);
+        for (UiProgram& p : uiPrograms)
+            if (p.program) glDeleteProgram(p.program);
+        if (meshVertex) glDeleteShader(meshVertex);
+        if (uiVertex) glDeleteShader(uiVertex);
         if (uiEbo) glDeleteBuffers(1, &uiEbo);
         if (uiVbo) glDeleteBuffers(1, &uiVbo);
         if (uiVao) glDeleteVertexArrays(1, &uiVao);
         if (white) glDeleteTextures(1, &white);
-        if (meshProgram) glDeleteProgram(meshProgram);
-        if (uiProgram) glDeleteProgram(uiProgram);
+    }
+
+    void useProgram(GLuint p) {
+        if (boundProgram != p) glUseProgram(p);
+        boundProgram = p;
+    }
+    void bindVao(GLuint v) {
+        if (boundVao != v) glBindVertexArray(v);
+        boundVao = v;
+    }
+    void bindTexture(GLuint t) {
+        if (boundTexture != t) glBindTexture(GL_TEXTURE_2D, t);
+        boundTexture = t;
+    }
+
+    /// The mesh program for `key`, compiled on first use; null when it does not compile.
+    MeshProgram* meshProgram(uint32_t key, std::string& error) {
+        auto it = meshPrograms.find(key);
+        if (it != meshPrograms.end()) return it->second.program ? &it->second : nullptr;
+        MeshProgram& m = meshPrograms[key];
+        std::fprintf(stderr, "DBG compile %x\n", key);
+        m.program = link(meshVertex, meshFragmentSource(key), error);
+        if (!m.program) return nullptr;
+        auto loc = [&](const char* n) { return glGetUniformLocation(m.program, n); };
+        m.model = loc("uModel");
+        m.viewProj = loc("uViewProj");
+        m.normalMatrix = loc("uNormalMatrix");
+        m.uvTransform = loc("uUvTransform");
+        m.baseColor = loc("uBaseColor");
+        m.emission = loc("uEmission");
+        m.ambient = loc("uAmbient");
+        m.lightPos = loc("uLightPos");
+        m.lightDirRange = loc("uLightDirRange");
+        m.lightColor = loc("uLightColor");
+        m.lightCone = loc("uLightCone");
+        m.cameraPos = loc("uCameraPos");
+        m.fog = loc("uFog");
+        useProgram(m.program);
+        glUniform1i(loc("uTexture"), 0);
+        return &m;
     }
 };
 
@@ -271,19 +418,24 @@ GlRenderer::~GlRenderer() = default;
 std::unique_ptr<GlRenderer> GlRenderer::create(std::string& error) {
     std::unique_ptr<GlRenderer> r(new GlRenderer());
     Impl& s = *r->impl_;
-    s.meshProgram = link(kMeshVertex, kMeshFragment, error);
-    if (!s.meshProgram) return nullptr;
-    s.uiProgram = link(kUiVertex, kUiFragment, error);
-    if (!s.uiProgram) return nullptr;
-    auto mloc = [&](const char* n) { return glGetUniformLocation(s.meshProgram, n); };
-    s.mu = {mloc("uModel"),         mloc("uViewProj"),   mloc("uNormalMatrix"),
-            mloc("uUvTransform"),   mloc("uTexture"),    mloc("uFlipV"),
-            mloc("uBaseColor"),     mloc("uEmission"),   mloc("uUnlit"),
-            mloc("uAmbient"),       mloc("uLightCount"), mloc("uLightPosType"),
-            mloc("uLightDirRange"), mloc("uLightColor"), mloc("uLightCone"),
-            mloc("uCameraPos"),     mloc("uFog")};
-    s.uu = {glGetUniformLocation(s.uiProgram, "uScreen"), glGetUniformLocation(s.uiProgram, "uTexture"),
-            glGetUniformLocation(s.uiProgram, "uFlipV")};
+    s.meshVertex = compile(GL_VERTEX_SHADER, kMeshVertex, error);
+    if (!s.meshVertex) return nullptr;
+    s.uiVertex = compile(GL_VERTEX_SHADER, kUiVertex, error);
+    if (!s.uiVertex) return nullptr;
+    // The plainest mesh shader proves the sources compile here; the rest follow on first use.
+    if (!s.meshProgram(kUnlit, error)) return nullptr;
+    const char* uiDefines[3] = {"#define TEXTURED 0\n#define FLIP_V 0\n", "#define TEXTURED 1\n#define FLIP_V 0\n",
+                                "#define TEXTURED 1\n#define FLIP_V 1\n"};
+    for (int i = 0; i < 3; ++i) {
+        UiProgram& u = s.uiPrograms[i];
+        u.program = link(s.uiVertex, std::string("#version 330 core\n") + uiDefines[i] + kUiFragment, error);
+        if (!u.program) return nullptr;
+        u.screen = glGetUniformLocation(u.program, "uScreen");
+        glUseProgram(u.program);
+        glUniform1i(glGetUniformLocation(u.program, "uTexture"), 0);
+    }
+    glUseProgram(0);
+    s.boundProgram = 0;
 
     const uint8_t px[4] = {255, 255, 255, 255};
     glGenTextures(1, &s.white);
@@ -376,15 +528,39 @@ MeshEntry* meshFor(GlRenderer::Stats& stats, std::unordered_map<uint32_t, MeshEn
     e.indexed = !m.indices.empty();
     e.indexCount = static_cast<uint32_t>(m.indices.size() / 3 * 3);
     e.vertexCount = static_cast<uint32_t>(n / 3 * 3);
+    e.hasNormals = !m.normals.empty();
+    e.hasColors = !m.colors.empty();
     Vec3 lo = m.positions[0], hi = m.positions[0];
     for (const Vec3& p : m.positions) {
         lo = vmin(lo, p);
         hi = vmax(hi, p);
     }
     e.center = (lo + hi) * 0.5f;
+    e.extents = (hi - lo) * 0.5f;
     e.valid = true;
     ++stats.meshUploads;
     return &e;
+}
+
+/// Bit i set when the pass's light i may light some point of the item: directional lights always; a point
+/// or spot light only when the item's bounding sphere comes within its range (beyond it the falloff is
+/// exactly zero). The margin keeps rounding in the shader on the zero side.
+uint32_t lightsReaching(const PassLights& lights, const Mat4& model, const MeshEntry& mesh) {
+    uint32_t mask = 0;
+    Vec3 c = model.transformPoint(mesh.center);
+    float radius = 0;
+    for (int col = 0; col < 3; ++col) {
+        Vec3 axis{model.m[col][0], model.m[col][1], model.m[col][2]};
+        radius += axis.length() * std::fabs(mesh.extents[col]);
+    }
+    for (int i = 0; i < lights.count; ++i) {
+        if (lights.type[i] != LightType::Directional) {
+            float gap = distance(c, lights.position[i]) - radius;
+            if (gap > lights.range[i] * 1.01f + 1e-3f) continue;
+        }
+        mask |= 1u << i;
+    }
+    return mask;
 }
 
 }  // namespace
@@ -420,10 +596,19 @@ void GlRenderer::render(const RenderFrame& frame) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glActiveTexture(GL_TEXTURE0);
+    glUseProgram(0);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    s.boundProgram = s.boundVao = s.boundTexture = 0;
+    s.cullFace = s.frontFace = -1;
     // Values the shaders read for arrays a mesh does not have.
     glVertexAttrib3f(1, 0, 0, 0);
     glVertexAttrib2f(2, 0, 0);
     glVertexAttrib4f(3, 1, 1, 1, 1);
+    // Stencil is cleared with depth wherever depth is: the two share one buffer, and clearing depth alone
+    // makes the rasteriser keep the stencil bits pixel by pixel.
+    const GLbitfield kDepthClear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    glStencilMask(0xFF);
 
     // A screen no pass clears whole would show whatever the last frame left.
     {
@@ -440,7 +625,7 @@ void GlRenderer::render(const RenderFrame& frame) {
         if (!covered) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glClear(GL_COLOR_BUFFER_BIT | kDepthClear);
         }
     }
 
@@ -468,7 +653,7 @@ void GlRenderer::render(const RenderFrame& frame) {
             return s.white;
         }
         if (!e.texture) glGenTextures(1, &e.texture);
-        glBindTexture(GL_TEXTURE_2D, e.texture);
+        s.bindTexture(e.texture);
         if (e.width == t->width && e.height == t->height) {
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE,
                             t->pixels.data());
@@ -494,6 +679,9 @@ void GlRenderer::render(const RenderFrame& frame) {
 
     // A view that mirrors (the engine's camera keeps +X on the screen's right) turns every winding around.
     bool viewMirrored = false;
+    PassLights passLights;
+    Mat4 viewProj;
+    const CameraPass* currentPass = nullptr;
     auto drawMesh = [&](const Sorted& d) {
         const DrawItem& item = *d.item;
         const MeshEntry& m = *d.mesh;
@@ -504,26 +692,86 @@ void GlRenderer::render(const RenderFrame& frame) {
                                               : std::min(item.indexCount, total - item.firstIndex);
         count -= count % 3;
         if (count == 0) return;
-        float nm[9];
-        normalMatrix(item.model, nm);
-        glUniformMatrix4fv(s.mu.model, 1, GL_FALSE, &item.model.m[0][0]);
-        glUniformMatrix3fv(s.mu.normalMatrix, 1, GL_FALSE, nm);
-        glUniform4f(s.mu.uvTransform, mat.uvScale.x, mat.uvScale.y, mat.uvOffset.x, mat.uvOffset.y);
-        glUniform4f(s.mu.baseColor, mat.baseColor.r, mat.baseColor.g, mat.baseColor.b, mat.baseColor.a);
-        glUniform3f(s.mu.emission, mat.emission.r, mat.emission.g, mat.emission.b);
-        glUniform1i(s.mu.unlit, mat.unlit ? 1 : 0);
         bool flip = false;
         GLuint tex = textureFor(mat.texture, flip);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glUniform1i(s.mu.flipV, flip ? 1 : 0);
+        const CameraPass& pass = *currentPass;
+        bool fog = pass.fog && pass.fogDensity > 0;
+        uint32_t key = (mat.unlit ? kUnlit : 0u) | (fog ? kFog : 0u) | (m.hasColors ? kVertexColors : 0u);
+        if (tex != s.white) key |= kTextured | (flip ? kFlipV : 0u);
+        uint32_t lightMask = 0;
+        if (!mat.unlit) {
+            if (m.hasNormals) key |= kNormals | (mat.doubleSided ? kDoubleSided : 0u);
+            lightMask = d.lights;
+            int n = 0;
+            for (int i = 0; i < passLights.count; ++i)
+                if (lightMask & (1u << i)) {
+                    key |= static_cast<uint32_t>(passLights.type[i]) << (kLightTypeShift + 2 * n);
+                    ++n;
+                }
+            key |= static_cast<uint32_t>(n) << kLightCountShift;
+        }
+        std::string error;
+        MeshProgram* prog = s.meshProgram(key, error);
+        if (!prog) {
+            warn("mesh shader " + std::to_string(key) + ": " + error);
+            return;
+        }
+        s.useProgram(prog->program);
+        if (prog->pass != s.passStamp) {
+            prog->pass = s.passStamp;
+            prog->lightMask = ~0u;
+            glUniformMatrix4fv(prog->viewProj, 1, GL_FALSE, &viewProj.m[0][0]);
+            if (prog->ambient >= 0) glUniform3f(prog->ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
+            if (prog->fog >= 0) {
+                glUniform3f(prog->cameraPos, pass.cameraPosition.x, pass.cameraPosition.y,
+                            pass.cameraPosition.z);
+                glUniform4f(prog->fog, pass.fogColor.r, pass.fogColor.g, pass.fogColor.b, pass.fogDensity);
+            }
+        }
+        if (!mat.unlit && prog->lightMask != lightMask) {
+            prog->lightMask = lightMask;
+            float pos[kMaxLights * 4], dirRange[kMaxLights * 4], color[kMaxLights * 4], cone[kMaxLights * 2];
+            int n = 0;
+            for (int i = 0; i < passLights.count; ++i) {
+                if (!(lightMask & (1u << i))) continue;
+                std::copy_n(passLights.pos + i * 4, 4, pos + n * 4);
+                std::copy_n(passLights.dirRange + i * 4, 4, dirRange + n * 4);
+                std::copy_n(passLights.color + i * 4, 4, color + n * 4);
+                std::copy_n(passLights.cone + i * 2, 2, cone + n * 2);
+                ++n;
+            }
+            if (n > 0) {
+                if (prog->lightPos >= 0) glUniform4fv(prog->lightPos, n, pos);
+                if (prog->lightDirRange >= 0) glUniform4fv(prog->lightDirRange, n, dirRange);
+                glUniform4fv(prog->lightColor, n, color);
+                if (prog->lightCone >= 0) glUniform2fv(prog->lightCone, n, cone);
+            }
+        }
+        glUniformMatrix4fv(prog->model, 1, GL_FALSE, &item.model.m[0][0]);
+        if (prog->normalMatrix >= 0) {
+            float nm[9];
+            normalMatrix(item.model, nm);
+            glUniformMatrix3fv(prog->normalMatrix, 1, GL_FALSE, nm);
+        }
+        if (prog->uvTransform >= 0)
+            glUniform4f(prog->uvTransform, mat.uvScale.x, mat.uvScale.y, mat.uvOffset.x, mat.uvOffset.y);
+        glUniform4f(prog->baseColor, mat.baseColor.r, mat.baseColor.g, mat.baseColor.b, mat.baseColor.a);
+        if (prog->emission >= 0) glUniform3f(prog->emission, mat.emission.r, mat.emission.g, mat.emission.b);
+        if (key & kTextured) s.bindTexture(tex);
         // A mirroring transform turns the winding around; front-facing also decides which side lights a
         // double-sided face.
-        glFrontFace((determinant3(item.model) < 0) != viewMirrored ? GL_CW : GL_CCW);
-        if (mat.doubleSided)
-            glDisable(GL_CULL_FACE);
-        else
-            glEnable(GL_CULL_FACE);
-        glBindVertexArray(m.vao);
+        int front = (determinant3(item.model) < 0) != viewMirrored ? GL_CW : GL_CCW;
+        if (s.frontFace != front) glFrontFace(static_cast<GLenum>(front));
+        s.frontFace = front;
+        int cull = mat.doubleSided ? 0 : 1;
+        if (s.cullFace != cull) {
+            if (cull)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
+        }
+        s.cullFace = cull;
+        s.bindVao(m.vao);
         if (m.indexed) {
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<size_t>(item.firstIndex) * sizeof(uint32_t)));
@@ -549,7 +797,7 @@ void GlRenderer::render(const RenderFrame& frame) {
                 t.width = pass.targetWidth;
                 t.height = pass.targetHeight;
                 glGenTextures(1, &t.color);
-                glBindTexture(GL_TEXTURE_2D, t.color);
+                s.bindTexture(t.color);
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                              nullptr);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -558,11 +806,11 @@ void GlRenderer::render(const RenderFrame& frame) {
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
                 glGenRenderbuffers(1, &t.depth);
                 glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-                glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.width, t.height);
+                glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.width, t.height);
                 glGenFramebuffers(1, &t.fbo);
                 glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
                 glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
                 if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
                     warn("render target " + std::to_string(pass.targetTextureId) + " is incomplete");
                     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -591,30 +839,11 @@ void GlRenderer::render(const RenderFrame& frame) {
         glDepthMask(GL_TRUE);
         if (pass.clear == ClearMode::Skybox || pass.clear == ClearMode::Color) {
             glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glClear(GL_COLOR_BUFFER_BIT | kDepthClear);
         } else if (pass.clear == ClearMode::DepthOnly) {
-            glClear(GL_DEPTH_BUFFER_BIT);
+            glClear(kDepthClear);
         }
         glDisable(GL_SCISSOR_TEST);
-
-        s.opaque.clear();
-        s.transparent.clear();
-        for (const DrawItem& item : pass.items) {
-            if (!item.mesh) continue;
-            std::string problem;
-            MeshEntry* m = meshFor(stats_, s.meshes, *item.mesh, s.frame, problem);
-            if (!problem.empty()) warn(problem);
-            if (!m) continue;
-            Vec3 c = item.model.transformPoint(m->center);
-            float d = (c - pass.cameraPosition).lengthSq();
-            (item.material.transparent ? s.transparent : s.opaque).push_back({d, &item, m});
-        }
-        if (s.opaque.empty() && s.transparent.empty()) continue;
-        // Near to far lets early depth tests skip hidden fragments; far to near for blending.
-        std::stable_sort(s.opaque.begin(), s.opaque.end(),
-                         [](const Sorted& a, const Sorted& b) { return a.key < b.key; });
-        std::stable_sort(s.transparent.begin(), s.transparent.end(),
-                         [](const Sorted& a, const Sorted& b) { return a.key > b.key; });
 
         s.lights.clear();
         for (const LightItem& l : pass.lights) s.lights.push_back(&l);
@@ -628,37 +857,49 @@ void GlRenderer::render(const RenderFrame& frame) {
                              [&](const LightItem* a, const LightItem* b) { return score(a) > score(b); });
             s.lights.resize(kMaxLights);
         }
-        float posType[kMaxLights * 4] = {}, dirRange[kMaxLights * 4] = {}, color[kMaxLights * 4] = {};
-        float cone[kMaxLights * 2] = {};
+        passLights = PassLights{};
+        passLights.count = static_cast<int>(s.lights.size());
         for (size_t i = 0; i < s.lights.size(); ++i) {
             const LightItem& l = *s.lights[i];
             Vec3 dir = l.direction.normalized();
             float half = std::clamp(l.spotAngle * 0.5f, 0.5f, 89.5f) * kDeg2Rad;
-            float typeValue =
-                l.type == LightType::Directional ? 0.0f : (l.type == LightType::Point ? 1.0f : 2.0f);
-            float* p = posType + i * 4;
-            p[0] = l.position.x, p[1] = l.position.y, p[2] = l.position.z, p[3] = typeValue;
-            float* d = dirRange + i * 4;
-            d[0] = dir.x, d[1] = dir.y, d[2] = dir.z, d[3] = std::max(l.range, 1e-3f);
-            float* c = color + i * 4;
+            passLights.type[i] = l.type;
+            passLights.position[i] = l.position;
+            passLights.range[i] = std::max(l.range, 1e-3f);
+            float* p = passLights.pos + i * 4;
+            p[0] = l.position.x, p[1] = l.position.y, p[2] = l.position.z, p[3] = 0;
+            float* d = passLights.dirRange + i * 4;
+            d[0] = dir.x, d[1] = dir.y, d[2] = dir.z, d[3] = passLights.range[i];
+            float* c = passLights.color + i * 4;
             c[0] = l.color.r * l.intensity, c[1] = l.color.g * l.intensity, c[2] = l.color.b * l.intensity;
-            cone[i * 2] = std::cos(half);
-            cone[i * 2 + 1] = std::cos(half * 0.75f);
+            c[3] = 0;
+            passLights.cone[i * 2] = std::cos(half);
+            passLights.cone[i * 2 + 1] = std::cos(half * 0.75f);
         }
-        Mat4 viewProj = pass.projection * pass.view;
-        glUseProgram(s.meshProgram);
-        glUniformMatrix4fv(s.mu.viewProj, 1, GL_FALSE, &viewProj.m[0][0]);
-        glUniform1i(s.mu.texture, 0);
-        glUniform3f(s.mu.ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
-        glUniform3f(s.mu.cameraPos, pass.cameraPosition.x, pass.cameraPosition.y, pass.cameraPosition.z);
-        float density = pass.fog ? std::max(pass.fogDensity, 0.0f) : 0.0f;
-        glUniform4f(s.mu.fog, pass.fogColor.r, pass.fogColor.g, pass.fogColor.b, density);
-        glUniform1i(s.mu.lightCount, static_cast<GLint>(s.lights.size()));
-        glUniform4fv(s.mu.lightPosType, kMaxLights, posType);
-        glUniform4fv(s.mu.lightDirRange, kMaxLights, dirRange);
-        glUniform4fv(s.mu.lightColor, kMaxLights, color);
-        glUniform2fv(s.mu.lightCone, kMaxLights, cone);
 
+        s.opaque.clear();
+        s.transparent.clear();
+        for (const DrawItem& item : pass.items) {
+            if (!item.mesh) continue;
+            std::string problem;
+            MeshEntry* m = meshFor(stats_, s.meshes, *item.mesh, s.frame, problem);
+            if (!problem.empty()) warn(problem);
+            if (!m) continue;
+            Vec3 c = item.model.transformPoint(m->center);
+            float d = (c - pass.cameraPosition).lengthSq();
+            uint32_t reach = item.material.unlit ? 0u : (getenv("NOCULL") ? (1u << passLights.count) - 1 : lightsReaching(passLights, item.model, *m));
+            (item.material.transparent ? s.transparent : s.opaque).push_back({d, &item, m, reach});
+        }
+        if (s.opaque.empty() && s.transparent.empty()) continue;
+        // Near to far lets early depth tests skip hidden fragments; far to near for blending.
+        std::stable_sort(s.opaque.begin(), s.opaque.end(),
+                         [](const Sorted& a, const Sorted& b) { return a.key < b.key; });
+        std::stable_sort(s.transparent.begin(), s.transparent.end(),
+                         [](const Sorted& a, const Sorted& b) { return a.key > b.key; });
+
+        viewProj = pass.projection * pass.view;
+        currentPass = &pass;
+        ++s.passStamp;
         glEnable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
@@ -678,17 +919,19 @@ void GlRenderer::render(const RenderFrame& frame) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
-        glUseProgram(s.uiProgram);
-        glUniform2f(s.uu.screen, static_cast<float>(s.screenW), static_cast<float>(s.screenH));
-        glUniform1i(s.uu.texture, 0);
-        glBindVertexArray(s.uiVao);
+        s.bindVao(s.uiVao);
         glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.uiVertices.size() * sizeof(UiVertex)),
-                     frame.uiVertices.data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(frame.uiIndices.size() * sizeof(uint32_t)),
-                     frame.uiIndices.data(), GL_STREAM_DRAW);
+        // Orphan and refill: the storage is only reallocated when the UI grows.
+        size_t vBytes = frame.uiVertices.size() * sizeof(UiVertex);
+        size_t iBytes = frame.uiIndices.size() * sizeof(uint32_t);
+        if (vBytes > s.uiVboBytes) s.uiVboBytes = std::max(vBytes, s.uiVboBytes * 2);
+        if (iBytes > s.uiEboBytes) s.uiEboBytes = std::max(iBytes, s.uiEboBytes * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.uiVboBytes), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vBytes), frame.uiVertices.data());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.uiEboBytes), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(iBytes), frame.uiIndices.data());
         size_t vertexCount = frame.uiVertices.size();
+        bool scissor = false;
         for (size_t bi = 0; bi < frame.uiBatches.size(); ++bi) {
             const UiBatch& b = frame.uiBatches[bi];
             if (b.indexCount == 0) continue;
@@ -705,14 +948,23 @@ void GlRenderer::render(const RenderFrame& frame) {
                 int sw = std::max(0, static_cast<int>(std::ceil(b.scissorRect.x + b.scissorRect.width)) - sx);
                 int sh =
                     std::max(0, static_cast<int>(std::ceil(b.scissorRect.y + b.scissorRect.height)) - sy);
-                glEnable(GL_SCISSOR_TEST);
+                if (!scissor) glEnable(GL_SCISSOR_TEST);
+                scissor = true;
                 glScissor(sx, s.screenH - (sy + sh), sw, sh);
-            } else {
+            } else if (scissor) {
                 glDisable(GL_SCISSOR_TEST);
+                scissor = false;
             }
             bool flip = false;
-            glBindTexture(GL_TEXTURE_2D, textureFor(b.texture, flip));
-            glUniform1i(s.uu.flipV, flip ? 1 : 0);
+            GLuint tex = textureFor(b.texture, flip);
+            UiProgram& prog = s.uiPrograms[tex == s.white ? 0 : (flip ? 2 : 1)];
+            s.useProgram(prog.program);
+            if (prog.screenW != s.screenW || prog.screenH != s.screenH) {
+                prog.screenW = s.screenW;
+                prog.screenH = s.screenH;
+                glUniform2f(prog.screen, static_cast<float>(s.screenW), static_cast<float>(s.screenH));
+            }
+            if (tex != s.white) s.bindTexture(tex);
             glDrawElementsBaseVertex(
                 GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                 reinterpret_cast<void*>(static_cast<size_t>(b.firstIndex) * sizeof(uint32_t)),
@@ -724,6 +976,7 @@ void GlRenderer::render(const RenderFrame& frame) {
     }
     glBindVertexArray(0);
     glUseProgram(0);
+    s.boundVao = s.boundProgram = 0;
 
     // Drop what has not been used for a while (freed meshes never say so otherwise).
     if (s.frame % 30 == 0) {

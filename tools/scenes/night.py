@@ -66,6 +66,7 @@ def write_assets():
     write_png("textures/night_vignette.png", 128, 128, vignette)
     write_sounds()
     write_animation()
+    write_food_animation()
 
 
 def write_sounds():
@@ -702,6 +703,7 @@ def build_managers(scene, n):
                 openClip="gen:sweep:180:900:0.6:amp=0.35:r=0.2", closeClip="gen:sweep:900:160:0.4:amp=0.3:r=0.2",
                 toggleClip="gen:noise:0.16:9:amp=0.45", telehp_aud=ref(n.phone), telephoneSound=english,
                 eatSound=ref(n.eat_sound), txt_day="#txtDay", tutorButton=ref(n.tutor_ok), canvPods=ref(n.tutor),
+                eattrig=ref(n.door_feed),
                 pred="#pred", rewardButtonG="#hungryVideo",
                 speedGolod=0.006, varrowTimeGo=20, moveFrequency=[5, 5], idleDoorFrequency=[5, 12])
     telephone = comp("TelephoneCall", tv="#cctv", englishMessages=english,
@@ -714,7 +716,7 @@ def build_managers(scene, n):
     death = comp("deathScream", screamers=[ref(s) for s in n.hungry_screamers],
                  zozeScream=ref(n.other_screamers["zoze"]), booScream=ref(n.other_screamers["boo"]),
                  zuvaScream=ref(n.other_screamers["zuva"]), toiletScream=ref(n.other_screamers["toilet"]),
-                 cameras_Room=[ref(n.room_camera), ref(n.hud)], death_UI=ref(n.death_ui), tv_controller="#cctv")
+                 cameras_Room=[ref(n.room_camera), ref(n.hud), *[ref(o) for o in n.death_hides]], death_UI=ref(n.death_ui), tv_controller="#cctv")
     n.seat["components"].append(comp("RoomControls", speed=0.09, waypoints=[ref(w) for w in n.waypoints],
                                      camButton=ref(n.front_buttons), pirogButton=ref(n.side_buttons),
                                      handObject=ref(n.hand), onTVOpen=[call(n.tv_on, "apply")],
@@ -723,6 +725,732 @@ def build_managers(scene, n):
     scene.add(obj(scene, "Night", [energy, comp("SaveManager"), comp("sound_Stop", souns=ref(n.sounds)), death,
                                    telephone], oid="night"),
               obj(scene, "CCTV", [cctv], views, oid="cctv"))
+
+
+# ---------------------------------------------------------------- food: visitors, stock, kitchen
+
+FOOD_KINDS = ["pie", "dumplings", "sandwich", "tea", "gingerbread"]
+KITCHEN_X = -60.0        # the kitchen stands apart from the bedroom, behind the fog
+THROW_FORCE = 100.0      # N over one physics step: 0.3 kg food leaves at about 6.7 m/s
+FOOD_MASS = 0.3
+VISITOR_SPOT = [-0.75, 0, -2.45]   # in front of the window, seen from the back view
+BOO_SPOT = [0.85, 0, -2.3]
+BOO_HOME = [-2.55, 0, -2.55]
+
+
+def food_child(o, name):
+    """The direct child of `o` called `name`."""
+    for c in o.get("children", []):
+        if c["name"] == name:
+            return c
+    raise KeyError(name)
+
+
+def write_rgba_png(rel, size, pixel):
+    """An RGBA PNG; `pixel(x, y)` returns (r, g, b, a) in 0..255."""
+    import struct
+    import zlib
+    rows = bytearray()
+    for y in range(size):
+        rows.append(0)
+        for x in range(size):
+            rows += bytes(pixel(x, y))
+
+    def chunk(kind, data):
+        c = struct.pack(">I", len(data)) + kind + data
+        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
+    path = os.path.join(os.path.dirname(__file__), "..", "..", "assets", rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+    return rel
+
+
+def food_icon_shapes():
+    """Pictures of the five foods, drawn as soft silhouettes in their own colours (64 x 64)."""
+    def disc(x, y, cx, cy, rx, ry):
+        return ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0
+
+    def pie(x, y):
+        if disc(x, y, 32, 38, 27, 17) and y <= 46:
+            crust = y > 34 and (x // 5) % 2 == 0 and not disc(x, y, 32, 36, 22, 11)
+            return (150, 86, 30) if crust else (214, 142, 62)
+        return None
+
+    def dumplings(x, y):
+        for cx, cy in ((20, 40), (44, 40), (32, 24)):
+            if disc(x, y, cx, cy, 13, 10):
+                return (238, 232, 214) if (x + y) % 9 else (200, 192, 170)
+        return None
+
+    def sandwich(x, y):
+        if 14 <= y <= 22 and 8 <= x <= 56:
+            return (206, 160, 96)
+        if 23 <= y <= 30 and 6 <= x <= 58:
+            return (196, 60, 60)
+        if 31 <= y <= 35 and 8 <= x <= 56:
+            return (120, 180, 70)
+        if 36 <= y <= 46 and 8 <= x <= 56:
+            return (206, 160, 96)
+        return None
+
+    def tea(x, y):
+        if 18 <= y <= 50 and 12 <= x <= 44 and not (y < 22 and 16 <= x <= 40):
+            return (235, 230, 220)
+        if 18 <= y <= 22 and 16 <= x <= 40:
+            return (150, 80, 40)
+        if disc(x, y, 48, 33, 8, 9) and not disc(x, y, 48, 33, 4, 5) and x > 44:
+            return (235, 230, 220)
+        if 51 <= y <= 55 and 6 <= x <= 52:
+            return (200, 196, 188)
+        if (x in (24, 32)) and 4 <= y <= 14 and (y + x) % 4 < 2:
+            return (200, 200, 200)
+        return None
+
+    def gingerbread(x, y):
+        body = (disc(x, y, 32, 14, 9, 9) or disc(x, y, 32, 36, 11, 14) or disc(x, y, 18, 30, 9, 5)
+                or disc(x, y, 46, 30, 9, 5) or disc(x, y, 24, 52, 5, 9) or disc(x, y, 40, 52, 5, 9))
+        if not body:
+            return None
+        if disc(x, y, 29, 12, 1.6, 1.6) or disc(x, y, 35, 12, 1.6, 1.6) or disc(x, y, 32, 32, 2, 2) \
+                or disc(x, y, 32, 40, 2, 2):
+            return (250, 250, 250)
+        return (150, 82, 34)
+
+    shapes = [pie, dumplings, sandwich, tea, gingerbread]
+    icons = []
+    for kind, shape in zip(FOOD_KINDS, shapes):
+        def px(x, y, shape=shape):
+            c = shape(x, y)
+            return (0, 0, 0, 0) if c is None else (*c, 255)
+        icons.append(write_rgba_png("textures/food_%s.png" % kind, 64, px))
+    return icons
+
+
+def write_food_animation():
+    """The hand, the visitors eating, and the kitchen's six stations."""
+    # Hand: a small lift when a food is picked, a thrust forward when it is thrown.
+    clip("anim/hand_idle.clip.json", 0.1, [("", "position", [[0, 0.3, -0.32, 0.5]])])
+    clip("anim/hand_change.clip.json", 0.35, [("", "position", [[0, 0.3, -0.42, 0.45], [0.2, 0.3, -0.28, 0.5],
+                                                                 [0.35, 0.3, -0.32, 0.5]])])
+    clip("anim/hand_drop.clip.json", 0.4, [("", "position", [[0, 0.3, -0.32, 0.5], [0.12, 0.26, -0.2, 0.78],
+                                                               [0.4, 0.3, -0.32, 0.5]]),
+                                            ("", "rotation", [[0, 0, -10, 15], [0.12, -30, -10, 15],
+                                                              [0.4, 0, -10, 15]])])
+    back_to_idle = lambda s: {"from": s, "to": "idle", "hasExitTime": True, "exitTime": 1.0}  # noqa: E731
+    controller("anim/hand.controller.json", [],
+               [("idle", "anim/hand_idle.clip.json"), ("change", "anim/hand_change.clip.json"),
+                ("drop", "anim/hand_drop.clip.json")],
+               [back_to_idle("change"), back_to_idle("drop")], default="idle")
+    # A visitor eating: the figure dips towards the food and comes back up.
+    clip("anim/visitor_idle.clip.json", 0.1, [("Figure", "rotation", [[0, 0, 0, 0]])])
+    clip("anim/visitor_eat.clip.json", 0.6, [("Figure", "rotation", [[0, 0, 0, 0], [0.2, 14, 0, 0], [0.35, 6, 0, 0],
+                                                                     [0.45, 14, 0, 0], [0.6, 0, 0, 0]]),
+                                             ("Figure", "scale", [[0, 1, 1, 1], [0.2, 1.06, 0.94, 1.06],
+                                                                  [0.6, 1, 1, 1]])])
+    controller("anim/visitor.controller.json", [],
+               [("idle", "anim/visitor_idle.clip.json"), ("eat", "anim/visitor_eat.clip.json")],
+               [back_to_idle("eat")], default="idle")
+    # Stations: one controller each, every action state going back to idle when its clip ends.
+    stations = {
+        "testo": [("zames", 0.8, [("Dough", "scale", [[0, 1, 1, 1], [0.2, 1.25, 0.7, 1.25], [0.4, 0.9, 1.15, 0.9],
+                                                      [0.6, 1.2, 0.75, 1.2], [0.8, 1, 1, 1]])])],
+        "zharka": [("zharka", 0.8, [("Pie", "position", [[0, 0, 0.05, 0], [0.3, 0, 0.35, 0], [0.8, 0, 0.05, 0]]),
+                                    ("Pie", "rotation", [[0, 0, 0, 0], [0.4, 180, 0, 0], [0.8, 360, 0, 0]])])],
+        "pelmen": [("varka", 0.5, [("Lid", "position", [[0, 0, 0.2, 0], [0.1, 0, 0.23, 0], [0.25, 0, 0.2, 0],
+                                                        [0.35, 0, 0.225, 0], [0.5, 0, 0.2, 0]])], True),
+                   ("vzyat", 0.8, [("Lid", "position", [[0, 0, 0.2, 0], [0.3, 0.25, 0.55, 0], [0.8, 0, 0.2, 0]])])],
+        "rezka": [("rezka", 1.5, [("Knife", "position", [[0, 0.2, 0.25, 0]] +
+                                   [[0.15 * (i + 1), 0.2 - 0.04 * i, 0.25 if i % 2 else 0.08, 0] for i in range(9)] +
+                                   [[1.5, 0.2, 0.25, 0]])])],
+        "buter": [("buter", 0.5, [("Sandwich", "scale", [[0, 0.6, 0.6, 0.6], [0.25, 1.2, 1.2, 1.2],
+                                                         [0.5, 1, 1, 1]])])],
+        "chai": [("tea", 1.2, [("Kettle", "rotation", [[0, 0, 0, 0], [0.4, 0, 0, -40], [0.8, 0, 0, -40],
+                                                      [1.2, 0, 0, 0]]),
+                               ("Stream", "active", [[0, 0], [0.35, 1], [0.85, 0]])])],
+    }
+    for station, states in stations.items():
+        clip("anim/kitchen_%s_idle.clip.json" % station, 0.1, [])
+        entries = [("idle", "anim/kitchen_%s_idle.clip.json" % station)]
+        transitions = []
+        for st in states:
+            name, length, tracks = st[0], st[1], st[2]
+            looping = len(st) > 3 and st[3]
+            path = "anim/kitchen_%s_%s.clip.json" % (station, name)
+            clip(path, length, tracks, loop=looping)
+            entries.append((name, path))
+            if not looping:
+                transitions.append(back_to_idle(name))
+        controller("anim/kitchen_%s.controller.json" % station, [], entries, transitions, default="idle")
+    # The swinging door leaf and the curtain of the harder nights.
+    clip("anim/door_leaf_swing.clip.json", 5.0, [("Leaf", "rotation", [[0, 0, -20, 0], [2.5, 0, -38, 0],
+                                                                        [5.0, 0, -20, 0]])], loop=True)
+    clip("anim/curtain_sway.clip.json", 3.0, [("Cloth", "rotation", [[0, 6, 0, 0], [1.5, -8, 0, 0],
+                                                                      [3.0, 6, 0, 0]])], loop=True)
+
+
+def food_model(scene, kind, name="Model", pos=None, scale=1.0):
+    """A small primitive model of a food kind, about 20 cm across at scale 1."""
+    s = scale
+    if kind == 0:
+        parts = [ball(scene, "Pie", [0, 0, 0], [0.2 * s, 0.08 * s, 0.13 * s], "#c9873a"),
+                 box(scene, "Crimp", [0, 0.03 * s, 0], [0.17 * s, 0.02 * s, 0.02 * s], "#8e5520")]
+    elif kind == 1:
+        parts = [ball(scene, "Dumpling", [dx * s, 0, dz * s], [0.09 * s, 0.06 * s, 0.07 * s], "#eee6d2")
+                 for dx, dz in ((-0.05, 0), (0.05, 0.01), (0, 0.06))]
+    elif kind == 2:
+        parts = [box(scene, "Bread", [0, -0.02 * s, 0], [0.18 * s, 0.03 * s, 0.12 * s], "#c8a060"),
+                 box(scene, "Sausage", [0, 0.01 * s, 0], [0.16 * s, 0.025 * s, 0.1 * s], "#b03c3c"),
+                 box(scene, "Top", [0, 0.035 * s, 0], [0.18 * s, 0.03 * s, 0.12 * s], "#d0aa6a")]
+    elif kind == 3:
+        parts = [cylinder(scene, "Cup", [0, 0, 0], [0.09 * s, 0.05 * s, 0.09 * s], "#e8e2d8"),
+                 cylinder(scene, "Tea", [0, 0.048 * s, 0], [0.075 * s, 0.004 * s, 0.075 * s], "#7a3a14"),
+                 box(scene, "Handle", [0.06 * s, 0, 0], [0.02 * s, 0.05 * s, 0.015 * s], "#e8e2d8")]
+    else:
+        parts = [cylinder(scene, "Cake", [0, 0, 0], [0.18 * s, 0.015 * s, 0.18 * s], "#8a4a1c"),
+                 ball(scene, "Icing", [0, 0.018 * s, 0], [0.06 * s, 0.01 * s, 0.06 * s], "#f4f0e8",
+                      flags=("emissive",))]
+    return group(scene, name, parts, pos=pos)
+
+
+def food_templates(scene, n):
+    """Thrown food: per kind, one template thrown from the seat (removed after 3 s) and one thrown through a
+    camera (it drifts to the enemy on that camera and lives 2 s). Both are tagged "pirog" and carry their
+    kind, a rigid body and a collider."""
+    n.room_templates, n.cam_templates = [], []
+    for kind in range(len(FOOD_KINDS)):
+        for cam in (False, True):
+            extra = [comp("feedMoveToMob")] if cam else [comp("DestroyAfter", seconds=3.0)]
+            t = obj(scene, ("CamFood_" if cam else "RoomFood_") + FOOD_KINDS[kind], [
+                comp("indexPirog", index=kind), comp("SphereCollider", radius=0.08),
+                comp("Rigidbody", mass=FOOD_MASS, angularDrag=0.5), *extra],
+                [food_model(scene, kind)], tag="pirog")
+            (n.cam_templates if cam else n.room_templates).append(t)
+    scene.food_templates = n.room_templates + n.cam_templates
+
+
+def wish_canvas(scene, name, title_key, hint_key, y, icons, color):
+    """The wish of one hungry character, drawn while its object is shown: who, what it wants, how full."""
+    wish = ui(scene, "Wish", rect_tl(14, 34, 56, 56), [image("#ffffff", icons[0], preserveAspect=True)])
+    fill = ui(scene, "Fullness", rect_tl(82, 62, 186, 14),
+              [image(color, "gen:white", imageType="Filled", fillMethod="Horizontal", fillAmount=0.0)])
+    c = canvas(scene, name, 15, [
+        panel(scene, "WishPanel", rect_at(1, 1, -160, y, 290, 100), PANEL, [
+            label(scene, "Who", rect_tl(14, 6, 262, 26), title_key, size=17, bold=True, color=color,
+                  align="MiddleLeft"),
+            wish,
+            label(scene, "Hint", rect_tl(82, 36, 196, 22), hint_key, size=13, color=TEXT_DIM, align="MiddleLeft"),
+            panel(scene, "FullnessBack", rect_tl(80, 60, 190, 18), "#000000a0"),
+            fill,
+        ]),
+    ])
+    return c, wish, fill
+
+
+def feeding_trigger(scene, name, flags, center, size, icons, wish, fill, anim=None, boo=False, colliders=None):
+    """A feeding trigger object: its volume(s), sounds and the eatTrigger wired to its wish and bar."""
+    sounds = [audio("sounds/night_chewing.wav", volume=0.9, spatial=0.5, max_distance=12),
+              audio("gen:tone:130:0.35:square:amp=0.4:r=0.1", volume=0.8),
+              audio("gen:sweep:300:1200:0.7:amp=0.35:a=0.02:r=0.3", volume=0.9)]
+    # Each source sits on its own child so the trigger can name them apart.
+    kids = [obj(scene, "Sound" + k, [s]) for k, s in zip(("Eat", "Error", "Kick"), sounds)]
+    boxes = colliders or [(center, size)]
+    fields = dict(imgSprite=icons, imgFeed=ref(wish), barHungry=ref(fill), audEat=ref(kids[0]),
+                  audError=ref(kids[1]), audKick=ref(kids[2]), **flags)
+    if anim is not None:
+        if boo:
+            fields["eatFinishanimboo"] = ref(anim)
+        else:
+            fields["eatanim"] = ref(anim)
+            fields["eatFinishanim"] = ref(anim)
+    comps = [comp("BoxCollider", isTrigger=True, center=c, size=s) for c, s in boxes]
+    return obj(scene, name, [*comps, comp("eatTrigger", **fields)], kids)
+
+
+def build_visitors(scene, n, icons):
+    """Zoze and Dizevever come to the spot by the window, Boo beside them (from its corner), each with its
+    feeding trigger and wish as children so a visitor who is not there cannot be fed; the walking enemy's
+    trigger covers both doorways."""
+    def visitor(make, name, pos, flags, title_key, y, color, boo=False, scale=1.0):
+        v = make(scene, name)
+        v["transform"] = {"position": pos, "rotation": [0, 0, 0], "scale": [scale] * 3}
+        v["active"] = False
+        v["components"].append(comp("Animator", controller="anim/visitor.controller.json"))
+        can, wish, fill = wish_canvas(scene, "WishCanvas", title_key, "food.wish.behind", y, icons, color)
+        trig = feeding_trigger(scene, "Feed", flags, [0, 1.0, 0.1], [1.1, 2.0, 0.9], icons, wish, fill, anim=v,
+                               boo=boo)
+        v["children"] += [trig, can,
+                          point_light(scene, "Glow", [0, 2.2, 0.9], "#b0a0ff" if boo else "#90c060", 0.9, 3.5)]
+        n.death_hides.append(can)
+        return v, trig
+
+    n.zoze, n.zoze_feed = visitor(zoze_figure, "Zoze", VISITOR_SPOT, {"zoze": True}, "food.wish.zoze", -150,
+                                  "#b0d070")
+    n.zuva, n.zuva_feed = visitor(zuva_figure, "Dizevever", VISITOR_SPOT, {"zuva": True}, "food.wish.zuva", -150,
+                                  "#ff6a5a", scale=0.88)
+    n.boo, n.boo_feed = visitor(boo_figure, "Boo", BOO_SPOT, {"by": True}, "food.wish.boo", -258, "#c8d4ff",
+                                boo=True)
+    n.boo_home = boo_figure(scene, "BooHome")
+    n.boo_home["transform"] = {"position": BOO_HOME, "rotation": [0, 45, 0], "scale": [0.55, 0.55, 0.55]}
+
+    # The walking enemy at the doors: one trigger over both doorways (reaching a little into the room so a
+    # throw from the side views gets there), its wish shown while either door figure stands there.
+    can, wish, fill = wish_canvas(scene, "DoorWishCanvas", "food.wish.door", "food.wish.doorHint", -366, icons,
+                                  "#ff5030")
+    n.door_feed = feeding_trigger(scene, "DoorFeed", {"kurbo": True}, None, None, icons, wish, fill,
+                                  colliders=[([2.95, 1.1, 0.45], [1.4, 2.2, 2.1]), ([-2.95, 1.1, 0.45],
+                                                                                   [1.4, 2.2, 2.1])])
+    can["active"] = False
+    n.door_feed["children"].append(can)
+    n.door_feed["components"].append(comp("ShowWithAny", sources=[ref(f) for f in n.door_figures],
+                                          target=ref(can)))
+
+    # Difficulty dressing: a door leaf swinging in the right doorway or standing still, a curtain that moves,
+    # and the gingerbread hint.
+    leaf = lambda: group(scene, "Leaf", [box(scene, "Board", [0, 1.05, -0.3], [0.05, 2.1, 0.6], "#3a2819")])  # noqa
+    n.door_dynamic = obj(scene, "DoorDynamic", [comp("Animation", clip="anim/door_leaf_swing.clip.json")],
+                         [leaf()], pos=[3.05, 0, 1.52])
+    n.door_static = obj(scene, "DoorStatic", [], [leaf()], pos=[3.05, 0, 1.52], rot=[0, -25, 0], active=False)
+    n.window_dynamic = obj(scene, "WindowCurtain", [comp("Animation", clip="anim/curtain_sway.clip.json")], [
+        group(scene, "Cloth", [box(scene, "Curtain", [0, -0.55, 0], [0.55, 1.1, 0.02], "#4a1c24")])],
+        pos=[0.55, 2.3, -2.9])
+    scene.add(group(scene, "Visitors", [n.zoze, n.zuva, n.boo, n.boo_home, n.door_feed, n.door_dynamic,
+                                        n.door_static, n.window_dynamic]))
+
+
+def build_room_food(scene, n, icons):
+    """What the seat throws with: the throw point and the mouth on the view, the food in the hand, the
+    floor and walls thrown food lands on, the gingerbread on the desk, one throw point per feed camera, and
+    the drift target of every feed (the enemy figure shown on it)."""
+    n.throw_point = obj(scene, "ThrowPoint", [], pos=[0.22, -0.22, 0.55], rot=[-9, 0, 0])
+    n.mouth = obj(scene, "Mouth", [comp("SphereCollider", isTrigger=True, radius=0.3, center=[0, -0.15, 0.1]),
+                                   comp("foodTrigger")])
+    n.room_camera["children"] = n.room_camera.get("children", []) + [n.throw_point, n.mouth]
+    n.hand_food = [food_model(scene, k, "Holding" + FOOD_KINDS[k].capitalize(), pos=[0, 0.09, 0.2], scale=0.8)
+                   for k in range(len(FOOD_KINDS))]
+    for h in n.hand_food:
+        h["active"] = False
+    n.hand["children"] += n.hand_food
+    n.hand["components"].append(comp("Animator", controller="anim/hand.controller.json"))
+
+    # Invisible surfaces thrown food bounces on (the bedroom's walls keep their doorways open).
+    surfaces = [([0, -0.05, 0], [6.2, 0.1, 6.2]), ([0, 1.5, 3.05], [6.2, 3, 0.1]), ([0, 1.5, -3.05], [6.2, 3, 0.1]),
+                ([0, 3.05, 0], [6.2, 0.1, 6.2])]
+    for sx in (1, -1):
+        surfaces += [([3.1 * sx, 1.5, -1.35], [0.1, 3, 3.5]), ([3.1 * sx, 1.5, 2.275], [0.1, 3, 1.55]),
+                     ([3.1 * sx, 2.6, 0.9], [0.1, 0.8, 1.2]), ([4.4 * sx, 1.5, 0.9], [0.1, 3, 3]),
+                     ([3.85 * sx, -0.05, 0.9], [1.6, 0.1, 3])]
+    walls = group(scene, "FoodSurfaces", [obj(scene, "Surface", [comp("BoxCollider", center=c, size=s)])
+                                          for c, s in surfaces])
+
+    # The gingerbread shows up on the desk now and then; a tap takes it. Its hint shows with it (and never on
+    # the easy difficulty, which hides the hint for good).
+    hint = label(scene, "GingerbreadHint", rect_at(0.5, 0, 0, 250, 560, 26), "food.handHint", size=15,
+                 color="#e0b080", active=False)
+    n.room_panel["children"].append(hint)
+    n.pryanik = obj(scene, "Gingerbread", [comp("BoxCollider", size=[0.5, 0.3, 0.5], center=[0, 0.05, 0]),
+                                            comp("Pryanik")],
+                    [food_model(scene, 4, pos=[0, 0.02, 0], scale=1.1),
+                     point_light(scene, "Glint", [0, 0.3, -0.2], "#ffc080", 0.6, 1.2)],
+                    pos=[-0.35, 0.76, 2.05], rot=[0, 20, 0])
+    n.pryan_controller = obj(scene, "Gingerbreads", [comp("PryanController", pryanik=ref(n.pryanik))])
+    n.hand_hint = obj(scene, "GingerbreadHintSwitch", [comp("ShowWithAny", sources=[ref(n.pryanik)],
+                                                            target=ref(hint))])
+
+    # Feeds: a throw point by each camera, aimed along its view; the enemy figures are the drift targets.
+    n.cam_points = []
+    for v in n.views:
+        cam = v["camera"]
+        pos, rot = cam["transform"]["position"], cam["transform"]["rotation"]
+        yaw, pitch = math.radians(rot[1]), math.radians(rot[0])
+        fwd = [math.sin(yaw) * math.cos(pitch), -math.sin(pitch), math.cos(yaw) * math.cos(pitch)]
+        p = obj(scene, "FeedThrowPoint", [], pos=[pos[i] + 0.5 * fwd[i] for i in range(3)], rot=rot)
+        v["room"]["children"].append(p)
+        v["figure"]["tag"] = "kurboCam"
+        n.cam_points.append(p)
+    scene.add(walls, n.pryanik, n.pryan_controller, n.hand_hint)
+
+
+def build_inventory(scene, n, icons):
+    """The food bag: five slots (picture, count, frame), the throw buttons of the seat and of the feeds."""
+    n.slot_buttons, n.slot_groups, n.slot_frames, n.slot_counts = [], [], [], []
+    slots = []
+    for k in range(len(FOOD_KINDS)):
+        count = number(scene, "Count", rect_tl(4, 58, 68, 22), "0", size=18, bold=True, align="MiddleRight")
+        s = ui(scene, "Slot" + FOOD_KINDS[k].capitalize(), rect_tl(12 + k * 84, 30, 76, 84), [
+            image("#3b3b3b", "gen:rounded", raycast=True, imageType="Sliced"),
+            comp("Button", onClick=[], highlightedColor=[1, 0.9, 0.85, 1], pressedColor=[0.7, 0.55, 0.5, 1],
+                 disabledColor=[1, 1, 1, 1]),
+            comp("CanvasGroup")], [
+            ui(scene, "Inner", rect_fill(5), [image("#141012", "gen:rounded", imageType="Sliced")]),
+            ui(scene, "Picture", rect_tl(12, 6, 52, 52), [image("#ffffff", icons[k], preserveAspect=True)]),
+            count,
+            label(scene, "Name", rect_tl(2, 60, 56, 20), "food.short.%d" % k, size=11, color=TEXT_DIM,
+                  align="MiddleLeft"),
+        ])
+        component(s, "Button")["onClick"] = [{"target": "#inventory", "method": "selectFeed", "arg": k}]
+        slots.append(s)
+        n.slot_buttons.append(s)
+        n.slot_counts.append(count)
+    n.bag = canvas(scene, "FoodBag", 12, [
+        ui(scene, "Bag", rect_tl(16, 590, 444, 122), [comp("CanvasGroup", alpha=0.3, interactable=False)], [
+            panel(scene, "BagBack", rect_fill(), PANEL),
+            label(scene, "BagTitle", rect_tl(12, 4, 420, 24), "food.bag", size=13, bold=True, color=TEXT_DIM,
+                  align="MiddleLeft"),
+            *slots,
+        ], oid="bagPanel"),
+    ], oid="foodBag")
+    n.throw_button = button(scene, "Throw", rect_at(0.5, 0, 0, 132, 260, 60), "food.throw",
+                            [{"target": "#inventory", "method": "dropObj"}], color="#6a1410", size=24,
+                            active=False)
+    n.throw_cam_button = button(scene, "ThrowCam", rect_at(0.5, 0, 0, 122, 440, 56), "food.throwCam",
+                                [{"target": "#inventory", "method": "dropObjCam"}], color="#6a1410", size=20,
+                                active=False)
+    n.room_panel["children"].append(n.throw_button)
+    n.feeds_panel["children"].append(n.throw_cam_button)
+    # The side views' food button opens the bag; so does opening the feeds (camera throws).
+    food = food_child(n.side_buttons, "Food")
+    component(food, "Button").update(interactable=True, onClick=[{"target": "#inventory", "method": "onCanv"}])
+    cams = food_child(n.front_buttons, "Cameras")
+    component(cams, "Button")["onClick"].append({"target": "#inventory", "method": "onCanv"})
+    n.inventory = obj(scene, "Inventory", [
+        # A little food to start the night with; the rest is cooked in the kitchen.
+        comp("Inventory", counts=[3, 0, 1, 1, 0], txtCount=[ref(c) for c in n.slot_counts],
+             buttons=[ref(s) for s in slots], canvGroup=[ref(s) for s in slots], imgsColors=[ref(s) for s in slots],
+             handObj=[ref(h) for h in n.hand_food], allCanv="#bagPanel", buttonPirog=ref(n.throw_button),
+             buttonPirogCam=ref(n.throw_cam_button), prefabs=[ref(t) for t in n.room_templates],
+             prefabsCam=[ref(t) for t in n.cam_templates], pointKick=ref(n.throw_point),
+             pointKickCam=[ref(p) for p in n.cam_points], animchange=ref(n.hand), SpeedAim=THROW_FORCE,
+             brosPredm="#throwSound", dostAud="#takeSound"),
+        ], [obj(scene, "ThrowSound", [audio("gen:sweep:700:200:0.25:amp=0.4:r=0.1", volume=0.9)],
+                oid="throwSound"),
+            obj(scene, "TakeSound", [audio("gen:noise:0.12:3:amp=0.3:r=0.05", volume=0.7)], oid="takeSound")],
+        oid="inventory")
+    scene.add(n.bag, n.inventory)
+    n.death_hides += [n.bag, n.door_feed]
+
+
+# Kitchen stations: name, the seat's view method, where its view button lives (stove or table), colour.
+STATIONS = [
+    ("testo", "OnTestoButtonClick", "table", "#e8d8b0"),
+    ("zharka", "OnSkovorodaButtonClick", "stove", "#ffb060"),
+    ("pelmen", "OnPelmeniButtonClick", "stove", "#d8e8ff"),
+    ("rezka", "OnRezkaButtonClick", "table", "#ff8080"),
+    ("buter", "OnButterButtonClick", "table", "#ffd890"),
+    ("chai", "OnChaiButtonClick", "stove", "#c0e8c0"),
+]
+
+
+def kitchen_props(scene):
+    """The kitchen itself and the six stations' things, each station with its animator."""
+    wall, floor = "#3a3630", "#2a2420"
+    room = [
+        box(scene, "Floor", [0, -0.05, 0], [6.2, 0.1, 6.2], floor),
+        box(scene, "Ceiling", [0, 3.05, 0], [6.2, 0.1, 6.2], "#18181a"),
+        box(scene, "WallN", [0, 1.5, 3.05], [6.2, 3, 0.1], wall),
+        box(scene, "WallS", [0, 1.5, -3.05], [6.2, 3, 0.1], wall),
+        box(scene, "WallE", [3.05, 1.5, 0], [0.1, 3, 6.2], wall),
+        box(scene, "WallW", [-3.05, 1.5, 0], [0.1, 3, 6.2], wall),
+        box(scene, "Tiles", [0, 1.35, 3.0], [6.0, 0.9, 0.02], "#5a6a62"),
+        box(scene, "Counter", [0, 0.45, 2.6], [5.6, 0.9, 0.8], "#4a3a2a"),
+        box(scene, "CounterTop", [0, 0.92, 2.6], [5.7, 0.05, 0.85], "#807060"),
+        box(scene, "Stove", [1.2, 0.46, 2.6], [1.6, 0.92, 0.82], "#2a2a2c"),
+        box(scene, "StoveTop", [1.2, 0.94, 2.6], [1.6, 0.02, 0.8], "#101012"),
+        box(scene, "Hood", [1.2, 2.45, 2.75], [1.6, 0.5, 0.6], "#3a3a3c"),
+        box(scene, "Window", [-1.6, 1.9, 3.0], [1.2, 0.9, 0.03], "#102030", flags=("emissive",)),
+        box(scene, "Table", [0, 0.78, -0.6], [2.2, 0.06, 1.2], "#5a3a22"),
+        box(scene, "TableLegs", [0, 0.38, -0.6], [2.0, 0.76, 1.0], "#3a2616"),
+        box(scene, "Fridge", [-2.6, 1.0, 1.4], [0.8, 2.0, 0.8], "#c8c8c0"),
+        box(scene, "Clock", [2.2, 2.3, 3.0], [0.4, 0.4, 0.02], "#c8bfa8"),
+    ]
+    # Burners glow under the pan, the pot and the kettle.
+    for x in (0.75, 1.25, 1.75):
+        room.append(cylinder(scene, "Burner", [x, 0.955, 2.55], [0.24, 0.005, 0.24], "#ff3a10", flags=("emissive",)))
+    props = {}
+    props["testo"] = obj(scene, "DoughBowl", [comp("Animator", controller="anim/kitchen_testo.controller.json")], [
+        cylinder(scene, "Bowl", [0, 0.06, 0], [0.42, 0.09, 0.42], "#8a9aa8"),
+        ball(scene, "Dough", [0, 0.14, 0], [0.3, 0.14, 0.3], "#f0e0b8"),
+    ], pos=[-0.7, 0.81, -0.6])
+    props["testoMesh"] = ball(scene, "DoughMountain", [-0.7, 1.05, -0.6], [0.5, 0.3, 0.5], "#f4e4bc", active=False)
+    props["zharka"] = obj(scene, "Pan", [comp("Animator", controller="anim/kitchen_zharka.controller.json")], [
+        cylinder(scene, "PanBody", [0, 0.02, 0], [0.36, 0.03, 0.36], "#202022"),
+        box(scene, "PanHandle", [-0.32, 0.03, 0], [0.3, 0.03, 0.05], "#151515"),
+        food_model(scene, 0, "Pie", pos=[0, 0.05, 0], scale=0.9),
+    ], pos=[0.75, 0.97, 2.55])
+    props["pelmen"] = obj(scene, "Pot", [comp("Animator", controller="anim/kitchen_pelmen.controller.json")], [
+        cylinder(scene, "PotBody", [0, 0.12, 0], [0.36, 0.12, 0.36], "#707880"),
+        group(scene, "Lid", [cylinder(scene, "LidPlate", [0, 0, 0], [0.37, 0.01, 0.37], "#8a9096"),
+                             ball(scene, "LidKnob", [0, 0.03, 0], [0.06, 0.04, 0.06], "#202020")], pos=[0, 0.2, 0]),
+    ], pos=[1.25, 0.97, 2.55])
+    props["chai"] = obj(scene, "KettleStand", [comp("Animator", controller="anim/kitchen_chai.controller.json")], [
+        group(scene, "Kettle", [
+            ball(scene, "KettleBody", [0, 0.12, 0], [0.26, 0.22, 0.26], "#c03a2a"),
+            box(scene, "Spout", [0.17, 0.14, 0], [0.14, 0.03, 0.03], "#c03a2a", rot=[0, 0, 30]),
+            box(scene, "KettleHandle", [0, 0.26, 0], [0.16, 0.03, 0.03], "#202020"),
+        ]),
+        box(scene, "Stream", [0.3, -0.05, 0], [0.015, 0.2, 0.015], "#8a4a20", active=False),
+        cylinder(scene, "Cup", [0.32, -0.12, 0], [0.08, 0.05, 0.08], "#e8e2d8"),
+    ], pos=[1.75, 0.97, 2.55])
+    props["rezka"] = obj(scene, "Board", [comp("Animator", controller="anim/kitchen_rezka.controller.json")], [
+        box(scene, "Plank", [0, 0.015, 0], [0.6, 0.03, 0.3], "#b08050"),
+        group(scene, "Knife", [box(scene, "Blade", [0, 0, 0], [0.02, 0.1, 0.22], "#c8ccd0"),
+                               box(scene, "Grip", [0, 0.08, -0.1], [0.03, 0.05, 0.1], "#202020")],
+              pos=[0.2, 0.25, 0]),
+    ], pos=[0.1, 0.81, -0.6])
+    props["neNarez"] = cylinder(scene, "WholeSausage", [0.05, 0.87, -0.6], [0.07, 0.22, 0.07], "#a83232",
+                                rot=[0, 0, 90])
+    props["narez"] = group(scene, "SlicedSausage", [
+        cylinder(scene, "Slice", [-0.15 + i * 0.045, 0, 0], [0.07, 0.01, 0.07], "#b83c3c", rot=[0, 0, 90])
+        for i in range(8)], pos=[0.05, 0.87, -0.6], active=False)
+    props["buter"] = obj(scene, "Plate", [comp("Animator", controller="anim/kitchen_buter.controller.json")], [
+        cylinder(scene, "PlateDisc", [0, 0.01, 0], [0.34, 0.01, 0.34], "#e0e0d8"),
+        food_model(scene, 2, "Sandwich", pos=[0, 0.05, 0], scale=1.2),
+    ], pos=[0.75, 0.81, -0.6])
+    lights = [point_light(scene, "Fluorescent", [0, 2.8, 0.5], "#e8f0d8", 1.1, 8.0),
+              point_light(scene, "StoveGlow", [1.2, 1.3, 2.2], "#ff8040", 0.6, 2.5),
+              point_light(scene, "TableLamp", [0, 2.0, -0.6], "#ffd8a0", 0.7, 3.5)]
+    return room, props, lights
+
+
+def kitchen_seat(scene):
+    """The kitchen's eight view poses and the gliding seat with its camera (off until the player comes)."""
+    eye = [0, 1.55, 0.6]
+    looks = [("Overview", eye, [1.0, 0.95, 2.6]), ("Table", [0, 1.55, 0.6], [0, 0.8, -0.6]),
+             ("Dough", [-0.7, 1.6, 0.35], [-0.7, 0.85, -0.6]), ("Frying", [0.75, 1.65, 1.5], [0.75, 0.97, 2.55]),
+             ("Dumplings", [1.25, 1.7, 1.5], [1.25, 1.0, 2.55]), ("Slicing", [0.1, 1.6, 0.35], [0.1, 0.85, -0.6]),
+             ("Sandwich", [0.75, 1.6, 0.35], [0.75, 0.85, -0.6]), ("Kettle", [1.8, 1.65, 1.5], [1.8, 1.05, 2.55])]
+    points = [obj(scene, "View" + name, [], pos=pos, rot=look_rotation(pos, at)) for name, pos, at in looks]
+    cam = obj(scene, "KitchenCamera", [camera(depth=0, fov=60, background="#050505", enabled=False)])
+    seat = obj(scene, "KitchenSeat", [], [cam], pos=eye, rot=look_rotation(eye, looks[0][2]))
+    return points, seat, cam
+
+
+def kitchen_screen(scene, n):
+    """The kitchen's interface: the view buttons of the stove and the table, each station's panel (action
+    button, progress bar, counts and back button), the stock strip, the money earned, the warnings, and the
+    way back to the room."""
+    k = {}
+    seat = "#kitchenSeat"
+    kit = "#kitchen"
+
+    def view_button(name, rect, key, method, extra_calls=()):
+        return button(scene, name, rect, key, [{"target": seat, "method": method}, *extra_calls], color=BUTTON_DARK,
+                      size=18)
+
+    stove = [s for s in STATIONS if s[2] == "stove"]
+    table = [s for s in STATIONS if s[2] == "table"]
+    k["buttonsKitchen"] = ui(scene, "StoveButtons", rect_fill(), [], [
+        label(scene, "StoveTitle", rect_at(0.5, 1, 0, -120, 600, 40), "food.k.stove", size=30, bold=True),
+        *[view_button("To" + s[0].capitalize(), rect_at(0.5, 0, -250 + 250 * i, 150, 220, 60),
+                      "food.k.%s" % s[0], s[1],
+                      [{"target": kit, "method": "startZharka"}] if s[0] == "zharka" else [])
+          for i, s in enumerate(stove)],
+    ], oid="stoveButtons")
+    k["buttonsTable"] = ui(scene, "TableButtons", rect_fill(), [], [
+        label(scene, "TableTitle", rect_at(0.5, 1, 0, -120, 600, 40), "food.k.table", size=30, bold=True),
+        *[view_button("To" + s[0].capitalize(), rect_at(0.5, 0, -250 + 250 * i, 150, 220, 60),
+                      "food.k.%s" % s[0], s[1]) for i, s in enumerate(table)],
+    ], active=False, oid="tableButtons")
+    k["leftButton"] = button(scene, "ToTable", rect_at(0, 0.5, 90, 0, 150, 120), "food.k.toTable",
+                             [{"target": seat, "method": "OnLeftButtonClick"}], color="#00000080", size=18)
+    k["rightButton"] = button(scene, "ToStove", rect_at(1, 0.5, -90, 0, 150, 120), "food.k.toStove",
+                              [{"target": seat, "method": "OnRightButtonClick"}], color="#00000080", size=18,
+                              active=False)
+
+    n.kitchen_timers = []
+    groups = {}
+    for name, _method, side, color in STATIONS:
+        back_method = "OnRightButtonClick" if side == "stove" else "OnLeftButtonClick"
+        back_calls = [{"target": seat, "method": back_method}]
+        if name == "zharka":
+            back_calls.append({"target": kit, "method": "backZhar"})
+        fill = ui(scene, "Fill", rect_tl(4, 4, 392, 22), [image(color, "gen:white", imageType="Filled",
+                                                                  fillMethod="Horizontal", fillAmount=0.0)])
+        bar_canvas = ui(scene, "Progress", rect_at(0.5, 0, 0, 240, 400, 30), [image("#000000b0", "gen:rounded",
+                                                                                     imageType="Sliced")],
+                        [fill], active=False)
+        timer = obj(scene, "Timer" + name.capitalize(), [comp("TimerKitchen", imgFill=ref(fill),
+                                                              speed=KITCHEN_BAR_SPEED[name],
+                                                              barSbros=name in ("testo", "zharka", "buter"),
+                                                              canvasObj=ref(bar_canvas))])
+        n.kitchen_timers.append(timer)
+        k["timer" + name.capitalize()] = timer
+        action = button(scene, "Do" + name.capitalize(), rect_at(0.5, 0, 0, 150, 360, 70), "food.k.do." + name,
+                        [{"target": kit, "method": KITCHEN_ACTION[name]}], color="#5a2a10", size=22)
+        k["button" + KITCHEN_BUTTON[name]] = action
+        children = [
+            label(scene, "Title", rect_at(0.5, 1, 0, -120, 700, 44), "food.k." + name, size=32, bold=True,
+                  color=color),
+            label(scene, "Hint", rect_at(0.5, 1, 0, -165, 680, 30), "food.k.hint." + name, size=16,
+                  color=TEXT_DIM),
+            bar_canvas, action,
+            button(scene, "Back", rect_at(0, 0, 110, 150, 180, 56), "food.k.back", back_calls,
+                   color=BUTTON_DARK, size=18),
+        ]
+        groups[name] = children
+    # Station read-outs.
+    k["textTesto"] = number(scene, "Batches", rect_at(0.5, 0, 90, 300, 80, 34), "0", size=26, bold=True,
+                            align="MiddleLeft")
+    groups["testo"] += [label(scene, "BatchesCaption", rect_at(0.5, 0, -80, 300, 260, 34), "food.k.batches",
+                              size=20, align="MiddleRight"), k["textTesto"]]
+    k["textCanZhar"] = number(scene, "Pies", rect_at(0.5, 0, 90, 300, 80, 34), "0", size=26, bold=True,
+                              align="MiddleLeft")
+    groups["zharka"] += [label(scene, "PiesCaption", rect_at(0.5, 0, -80, 300, 260, 34), "food.k.pies",
+                               size=20, align="MiddleRight"), k["textCanZhar"]]
+    k["text1"] = label(scene, "ReadyToBoil", rect_at(0.5, 0, 0, 300, 600, 34), "food.k.pelmen.ready", size=22)
+    k["text2"] = label(scene, "Boiled", rect_at(0.5, 0, 0, 300, 600, 34), "food.k.pelmen.done", size=22,
+                       color="#c0ffc0", active=False)
+    groups["pelmen"] += [k["text1"], k["text2"]]
+    k["textr1"] = label(scene, "Whole", rect_at(0.5, 0, 0, 340, 600, 30), "food.k.sausage.whole", size=18,
+                        color=TEXT_DIM)
+    k["textr2"] = label(scene, "Sliced", rect_at(0.5, 0, 0, 340, 600, 30), "food.k.sausage.sliced", size=18,
+                        color="#ffc0c0", active=False)
+    groups["rezka"] += [k["textr1"], k["textr2"]]
+    # The slices left show where they are used up: at the sandwich station.
+    k["txtcanButer"] = number(scene, "Slices", rect_at(0.5, 0, 90, 300, 80, 34), "0", size=26, bold=True,
+                              align="MiddleLeft")
+    groups["buter"] += [label(scene, "SlicesCaption", rect_at(0.5, 0, -80, 300, 260, 34), "food.k.slices",
+                              size=20, align="MiddleRight"), k["txtcanButer"]]
+    k["canTeatxt"] = number(scene, "Cups", rect_at(0.5, 0, 90, 300, 80, 34), "0", size=26, bold=True,
+                            align="MiddleLeft")
+    k["textkip1"] = label(scene, "KettleOff", rect_at(0.5, 0, 0, 340, 600, 30), "food.k.kettle.off", size=18,
+                          color=TEXT_DIM)
+    k["textkip2"] = label(scene, "KettleHot", rect_at(0.5, 0, 0, 340, 600, 30), "food.k.kettle.hot", size=18,
+                          color="#c0ffc0", active=False)
+    groups["chai"] += [label(scene, "CupsCaption", rect_at(0.5, 0, -80, 300, 260, 34), "food.k.cups", size=20,
+                             align="MiddleRight"), k["canTeatxt"], k["textkip1"], k["textkip2"]]
+    for name, *_ in STATIONS:
+        k[KITCHEN_GROUP[name]] = ui(scene, name.capitalize() + "Station", rect_fill(), [], groups[name],
+                                    active=False)
+
+    # Warnings, outside the station panels so they always finish hiding themselves.
+    warnings = {}
+    for field, key in (("txtPredTesto", "testo"), ("txtPredZharka", "zharka"), ("txtPredRezka", "rezka"),
+                       ("txtPodButer", "buter")):
+        warnings[field] = label(scene, "Warning" + key.capitalize(), rect_at(0.5, 0.5, 0, 90, 900, 44),
+                                "food.k.warn." + key, size=26, bold=True, color=BLOOD, active=False,
+                                extra=[comp("falseObjectTime", time=2.5)])
+    k.update(warnings)
+
+    # Stock strip and money.
+    k["txtCounts"] = []
+    stock = []
+    for i in range(len(FOOD_KINDS)):
+        num = number(scene, "Count", rect_tl(44, 6, 40, 32), "0", size=20, bold=True, align="MiddleLeft")
+        k["txtCounts"].append(num)
+        stock.append(ui(scene, "Stock" + FOOD_KINDS[i].capitalize(), rect_tl(10 + i * 92, 28, 88, 44), [], [
+            ui(scene, "Picture", rect_tl(0, 2, 40, 40), [image("#ffffff", n.food_icons[i], preserveAspect=True)]),
+            num]))
+    k["money_txt"] = number(scene, "Money", rect_tl(590, 34, 90, 32), "0", size=22, bold=True, color="#ffd060",
+                            align="MiddleLeft")
+    strip = panel(scene, "Stock", rect_at(0.5, 0, 0, 44, 700, 78), PANEL, [
+        label(scene, "StockTitle", rect_tl(10, 2, 300, 24), "food.k.stock", size=14, color=TEXT_DIM,
+              align="MiddleLeft"),
+        *stock,
+        label(scene, "MoneyCaption", rect_tl(480, 34, 106, 32), "food.k.earned", size=16, color=TEXT_DIM,
+              align="MiddleRight"),
+        k["money_txt"],
+    ])
+    back = button(scene, "BackToRoom", rect_at(1, 0, -150, 44, 250, 60), "food.backToRoom",
+                  [{"target": "#changeRoom", "method": "changeRoom2"}], color=BUTTON, size=20)
+    screen = canvas(scene, "KitchenScreen", 11, [
+        k["buttonsKitchen"], k["buttonsTable"], k["leftButton"], k["rightButton"],
+        *[k[KITCHEN_GROUP[s[0]]] for s in STATIONS], strip, back, *warnings.values(),
+    ], oid="kitchenScreen", group={"alpha": 0, "interactable": False, "blocksRaycasts": False})
+    return screen, k
+
+
+KITCHEN_ACTION = {"testo": "createTesto", "zharka": "zharkaPirog", "pelmen": "varkaPelmen", "rezka": "rezkaKolbasy",
+                  "buter": "sobiranieButera", "chai": "teapotStart"}
+KITCHEN_BUTTON = {"testo": "Testo", "zharka": "Zharka", "pelmen": "Pelmen", "rezka": "Rezka", "buter": "Buter",
+                  "chai": "Tea"}
+KITCHEN_GROUP = {"testo": "testoButtons", "zharka": "zharkaButtons", "pelmen": "pelmenButtons",
+                 "rezka": "rezkaButtons", "buter": "butterButtons", "chai": "chaiButtons"}
+# Fill per 0.2 s tick: dough 1 s, frying 0.8 s, dumplings 4 s, slicing 1.4 s, sandwich 0.6 s, kettle 4 s.
+KITCHEN_BAR_SPEED = {"testo": 0.2, "zharka": 0.25, "pelmen": 0.05, "rezka": 0.15, "buter": 0.34, "chai": 0.05}
+
+
+def build_kitchen(scene, n):
+    """The kitchen next to the room: its room and stations, the seat with eight views, the screen, the
+    stations' manager and the room change that walks there and back with the stock."""
+    room, props, lights = kitchen_props(scene)
+    points, seat, cam = kitchen_seat(scene)
+    seat["id"] = "kitchenSeat"
+    n.kitchen_camera = cam
+    screen, k = kitchen_screen(scene, n)
+    rc2 = comp("RoomControls2", camPos=0, speed=0.09, waypoints=[ref(p) for p in points],
+               **{f: ref(k[f]) for f in ("leftButton", "rightButton", "buttonsKitchen", "buttonsTable",
+                                         "testoButtons", "zharkaButtons", "pelmenButtons", "rezkaButtons",
+                                         "butterButtons", "chaiButtons")})
+    seat["components"].append(rc2)
+    anims = {"testoAnim": props["testo"], "zharkaAnim": props["zharka"], "pelmenAnim": props["pelmen"],
+             "rezkaAnim": props["rezka"], "buterAnim": props["buter"], "teaAnim": props["chai"]}
+    fields = {f: ref(o) for f, o in anims.items()}
+    fields.update(timerTesto=ref(k["timerTesto"]), timerZharka=ref(k["timerZharka"]),
+                  timerVarka=ref(k["timerPelmen"]), timerRezka=ref(k["timerRezka"]),
+                  timerButer=ref(k["timerButer"]), timerTea=ref(k["timerChai"]))
+    for f in ("buttonTesto", "buttonZharka", "buttonPelmen", "buttonRezka", "buttonButer", "buttonTea",
+              "txtPredTesto", "txtPredZharka", "txtPredRezka", "txtPodButer", "text1", "text2", "textr1", "textr2",
+              "textkip1", "textkip2", "textTesto", "textCanZhar", "txtcanButer", "canTeatxt", "money_txt"):
+        fields[f] = ref(k[f])
+    fields.update(testoMesh=ref(props["testoMesh"]), neNarez=ref(props["neNarez"]), narez=ref(props["narez"]),
+                  txtCounts=[ref(c) for c in k["txtCounts"]], counts=[0, 0, 0, 0, 0], varka=True, rezkabool=True,
+                  canButer=0, kip=False, canTea=0, testoCount=0, canZhar=0, money=0)
+    manager = obj(scene, "Kitchen", [comp("Pirozhok", **fields)], oid="kitchen")
+    picture = canvas(scene, "Transition", 40, [
+        panel(scene, "Dark", rect_fill(), "#000000f8", sprite=None),
+        label(scene, "Steps", rect_at(0.5, 0.5, 0, 0, 600, 60), "food.walking", size=28, color=TEXT_DIM),
+    ], active=False)
+    change = obj(scene, "ChangeRoom", [
+        comp("ChangeRoom", canvasRoom1=ref(n.room_panel), inventory1=ref(n.bag), camera1=ref(n.room_camera),
+             camera2=ref(cam), cameraCanv=ref(screen), changeImage1=ref(picture)),
+        audio("sounds/night_steps.wav", volume=0.8)], oid="changeRoom")
+    kitchen = group(scene, "KitchenRoom", room + list(props.values()) + lights + points + [seat],
+                    pos=[KITCHEN_X, 0, 0])
+    # The way there: a button of the front view.
+    front = n.front_buttons
+    front["children"].append(button(scene, "ToKitchen", rect_at(1, 0, -120, 58, 190, 56), "food.kitchen",
+                                    [{"target": "#changeRoom", "method": "changeRoom1"}], color=BUTTON_DARK,
+                                    size=20))
+    scene.add(kitchen, group(scene, "KitchenTimers", n.kitchen_timers), manager, screen, picture, change)
+    n.death_hides += [screen, cam]
+
+
+def build_food(scene, n):
+    """Visitors, feeding, the food stock, the gingerbread and the kitchen. What the death sequence must hide
+    with the room's camera and HUD (so the screamer shows alone) is left in `n.death_hides`."""
+    n.death_hides = []
+    n.food_icons = food_icon_shapes()
+    food_templates(scene, n)
+    build_visitors(scene, n, n.food_icons)
+    build_room_food(scene, n, n.food_icons)
+    build_inventory(scene, n, n.food_icons)
+    build_kitchen(scene, n)
+    scene.add(obj(scene, "VisitorSchedule", [comp(
+        "OboronaKurboZoze", zoze=ref(n.zoze), zuva=ref(n.zuva), by=ref(n.boo), byOrig=ref(n.boo_home),
+        eatrg=ref(n.zoze_feed), eatrp=ref(n.zuva_feed), eatrb=ref(n.boo_feed),
+        # Nights past the table (and none at all) take these, scaled by the difficulty.
+        timeZozeGeneration=[30, 85], timeZoze=[15, 30], timebooGeneration=[40, 100], timeboo=[15, 30], koef=1.0,
+        doorDynamic=ref(n.door_dynamic), doorStatic=ref(n.door_static), windowDynamic=ref(n.window_dynamic),
+        handHint=ref(n.hand_hint))]))
+
+
+def write_scene(scene, file):
+    """Writes the scene with the food templates the night's inventory throws."""
+    path = scene.write(file)
+    templates = getattr(scene, "food_templates", None)
+    if templates:
+        import json
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+        data = {"name": data["name"], "templates": templates, "objects": data["objects"]}
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(data, f, ensure_ascii=False, indent=1)
+            f.write("\n")
+    return path
 
 
 # ---------------------------------------------------------------- scenes
@@ -737,6 +1465,7 @@ def night_scene(name, custom):
     build_sounds(scene, n)
     build_hud(scene, n)
     build_end_screens(scene, n)
+    build_food(scene, n)
     build_managers(scene, n)
     return scene
 
@@ -800,8 +1529,8 @@ def ending_scene():
 
 def main():
     write_assets()
-    night_scene("RoomNight", custom=False).write("room_night.json")
-    night_scene("CustomNight", custom=True).write("custom_night.json")
+    write_scene(night_scene("RoomNight", custom=False), "room_night.json")
+    write_scene(night_scene("CustomNight", custom=True), "custom_night.json")
     ending_scene().write("ending.json")
 
 

@@ -5,6 +5,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/ui_press.h"
+#include "game/night/oborona_kurbo_zoze.h"
 #include "tests/game/night/night_rig.h"
 
 namespace hn::test {
@@ -16,11 +17,14 @@ constexpr int kCustomNight = 5;
 
 class NightSceneTest : public NightTest {
 protected:
-    /// Loads a night scene; `poisoned` holds the walking enemy in place.
+    /// Loads a night scene; `poisoned` holds the walking enemy in place, and keeps the visitors away too
+    /// (nobody else may end the night then).
     void loadNight(int index, bool poisoned) {
         loadScene(index);
         ASSERT_TRUE(CCTV::instance);
         CCTV::instance->otrav = poisoned;
+        if (OboronaKurboZoze* visitors = OboronaKurboZoze::instance.get(); visitors && poisoned)
+            visitors->setEnabled(false);
     }
     /// Runs until the first scene load, at most `seconds`; true when one happened.
     bool runUntilLoad(double seconds) {
