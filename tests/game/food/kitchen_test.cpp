@@ -437,7 +437,7 @@ protected:
 TEST_F(KitchenSeat, StartsShowingTheButtonsOfItsView) { EXPECT_EQ(shown(), (std::vector<int>{0, 2})); }
 
 struct ViewCase {
-    void (RoomControls2::*button)();
+    void (*button)(RoomControls2&);  // a plain function: calls through member pointers trip UBSan on GCC 12
     int view;
     std::vector<int> groups;  // indices into the fixture's group order
 };
@@ -445,7 +445,7 @@ struct ViewCase {
 class Views : public KitchenSeat, public ::testing::WithParamInterface<ViewCase> {};
 
 TEST_P(Views, EachButtonTurnsToItsViewAndShowsOnlyItsGroups) {
-    (seat->*GetParam().button)();
+    GetParam().button(*seat);
     EXPECT_EQ(seat->camPos, GetParam().view);
     EXPECT_EQ(shown(), GetParam().groups);
     EXPECT_TRUE(lock->CameraMove);
@@ -457,14 +457,14 @@ TEST_P(Views, EachButtonTurnsToItsViewAndShowsOnlyItsGroups) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kitchen, Views,
-                         ::testing::Values(ViewCase{&RoomControls2::OnRightButtonClick, 0, {0, 2}},
-                                           ViewCase{&RoomControls2::OnLeftButtonClick, 1, {1, 3}},
-                                           ViewCase{&RoomControls2::OnTestoButtonClick, 2, {4}},
-                                           ViewCase{&RoomControls2::OnSkovorodaButtonClick, 3, {5}},
-                                           ViewCase{&RoomControls2::OnPelmeniButtonClick, 4, {6}},
-                                           ViewCase{&RoomControls2::OnRezkaButtonClick, 5, {7}},
-                                           ViewCase{&RoomControls2::OnButterButtonClick, 6, {8}},
-                                           ViewCase{&RoomControls2::OnChaiButtonClick, 7, {9}}));
+                         ::testing::Values(ViewCase{[](RoomControls2& s) { s.OnRightButtonClick(); }, 0, {0, 2}},
+                                           ViewCase{[](RoomControls2& s) { s.OnLeftButtonClick(); }, 1, {1, 3}},
+                                           ViewCase{[](RoomControls2& s) { s.OnTestoButtonClick(); }, 2, {4}},
+                                           ViewCase{[](RoomControls2& s) { s.OnSkovorodaButtonClick(); }, 3, {5}},
+                                           ViewCase{[](RoomControls2& s) { s.OnPelmeniButtonClick(); }, 4, {6}},
+                                           ViewCase{[](RoomControls2& s) { s.OnRezkaButtonClick(); }, 5, {7}},
+                                           ViewCase{[](RoomControls2& s) { s.OnButterButtonClick(); }, 6, {8}},
+                                           ViewCase{[](RoomControls2& s) { s.OnChaiButtonClick(); }, 7, {9}}));
 
 TEST_F(KitchenSeat, ASecondTurnWithinTheLockIsIgnored) {
     seat->OnTestoButtonClick();
