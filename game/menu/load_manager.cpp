@@ -76,21 +76,20 @@ void LoadManager::start() {
 
 void LoadManager::showProgress() {
     currentLvl = PlayerPrefs::getInt(prefkeys::kLvl, 0);
-    bool day = currentLvl == 0 || currentLvl == 1;
-    bool night = currentLvl >= 2;
-    // Exactly the caption that applies is on (a new game re-reads the progress after a night one showed).
-    setActive(dayText, day);
-    setActive(nightText, night);
-    if (day) {
+    // Only what applies is switched on; the rest keeps its state (a new game's re-read leaves a night
+    // caption on behind the newspaper, and a negative value touches neither caption nor number).
+    if (currentLvl == 0 || currentLvl == 1) {
+        setActive(dayText, true);
         setText(txt_lvl, "1");
         isDay = true;
-    } else if (night) {
+    } else if (currentLvl >= 2) {
+        setActive(nightText, true);
         setText(txt_lvl, std::to_string(currentLvl - 1));
         isDay = false;
     }
     for (size_t i = 0; i < customButton.size(); ++i)
         if (auto* b = customButton[i].get()) b->interactable = static_cast<int>(i) < currentLvl - 1;
-    setActive(beskText, currentLvl >= 7);
+    if (currentLvl >= 7) setActive(beskText, true);
 }
 
 void LoadManager::showRecords(const Records& r) {

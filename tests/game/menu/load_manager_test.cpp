@@ -142,15 +142,19 @@ TEST_F(MenuTest, ScoreNineAlsoShowsTheLastTitle) {
 // --- the campaign routines, on the engine's clock
 
 TEST_F(MenuTest, NewGameShowsTheNewspaperThenLoadingThenTheDayLevelAtSixSeconds) {
-    prefs.setInt(prefkeys::kLvl, 4);
+    prefs.setInt(prefkeys::kLvl, 7);
     prefs.setInt(prefkeys::kCustomDay, 1);
     LoadManager& m = startMenu();
     ASSERT_TRUE(ui::press(*at("Canvas/Main/NewGame")));
     EXPECT_FALSE(prefs.hasKey(prefkeys::kLvl));
     EXPECT_EQ(prefs.getInt(prefkeys::kCustomDay, -1), 0);
+    // The re-read switches the day caption on and locks the nights; it switches nothing off.
     EXPECT_TRUE(on(m.dayText));
-    EXPECT_FALSE(on(m.nightText)) << "the re-read progress shows the day caption alone";
+    EXPECT_TRUE(on(m.nightText));
+    EXPECT_TRUE(on(m.beskText));
     EXPECT_EQ(m.txt_lvl->text, "1");
+    EXPECT_EQ(interactableNights(m), 0);
+    EXPECT_TRUE(m.isDay);
     EXPECT_TRUE(on(m.gzaeta));
     EXPECT_FALSE(on(m.gmenu));
 
