@@ -219,8 +219,10 @@ void CCTV::AllowAIMovement(bool allow) {
 // ------------------------------------------------------------------ feeds
 
 void CCTV::Open() {
-    if (!allowInteractions || isRoutineRunning(opening_)) return;
-    opening_ = startRoutine(OpenCCTV());
+    if (!allowInteractions) return;
+    // A second tap during an opening runs a second one (its sound too); Close() cuts them all.
+    std::erase_if(openings_, [this](RoutineId id) { return !isRoutineRunning(id); });
+    openings_.push_back(startRoutine(OpenCCTV()));
 }
 
 Routine CCTV::OpenCCTV() {
@@ -283,14 +285,14 @@ void CCTV::soundCheckAll() {
 }
 
 bool CCTV::cancelTransitions() {
-    bool cut = isRoutineRunning(opening_);
-    stopRoutine(opening_);
-    opening_ = 0;
-    for (RoutineId id : switches_) {
-        cut = cut || isRoutineRunning(id);
-        stopRoutine(id);
+    bool cut = false;
+    for (std::vector<RoutineId>* list : {&openings_, &switches_}) {
+        for (RoutineId id : *list) {
+            cut = cut || isRoutineRunning(id);
+            stopRoutine(id);
+        }
+        list->clear();
     }
-    switches_.clear();
     if (cut) setActive(noiseObject, false);
     return cut;
 }

@@ -126,7 +126,7 @@ private:
     bool cancelTransitions();
     int cameraCount() const { return static_cast<int>(cameras.size()); }
 
-    RoutineId opening_ = 0;
+    std::vector<RoutineId> openings_;
     std::vector<RoutineId> switches_;
 };
 

@@ -27,8 +27,7 @@ void setScreen(const Ref<CanvasGroup>& g, bool on) {
 
 void ChangeRoom::transition() {
     setActive(changeImage1, true);
-    stopRoutine(imageRoutine_);  // a quick second change keeps the picture its full time
-    imageRoutine_ = startRoutine(falseImage());
+    startRoutine(falseImage());
     if (auto* s = getComponent<AudioSource>()) s->play();
 }
 

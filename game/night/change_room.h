@@ -33,8 +33,8 @@ public:
 
 private:
     void transition();
+    /// Hides the transition picture kTransition after a change; each change starts its own.
     Routine falseImage();
-    RoutineId imageRoutine_ = 0;
 };
 
 }  // namespace hn

@@ -48,11 +48,6 @@ void eatTrigger::randomFeed() {
 void eatTrigger::feed(GameObject& food) {
     indexPirog* kind = indexPirog::ofFood(food);
     if (!kind || !barHungry) return;
-    if (kurbo) {
-        // The enemy eats only while it stands at the doors waiting for food.
-        CCTV* tv = CCTV::instance.get();
-        if (!tv || !tv->varrowWaiting) return;
-    }
     if (kind->index == rand) {
         addFill(randHungryDeff);
         randHungryCount -= 1;
@@ -62,7 +57,7 @@ void eatTrigger::feed(GameObject& food) {
         }
         play(audEat);
         eat(by ? eatFinishanimboo : eatanim);
-        if (randHungryCount <= 0) randomFeed();
+        if (randHungryCount == 0) randomFeed();
         return;
     }
     addFill(kWrongFoodShare * randHungryDeff);

@@ -53,8 +53,9 @@ public:
     void randomFeed();
     /// Reports the satisfied character once per wish.
     void finished();
-    /// A food object reached the volume. Objects that are not food are ignored, and so is food at the doors
-    /// while the walking enemy is not waiting there (nobody stands there to eat it).
+    /// A food object reached the volume; objects that are not food are ignored. Whether anybody stands there
+    /// to eat it is the scene's business: a visitor's trigger is its child, the doors' one is shown only
+    /// while the walking enemy stands in a doorway.
     void feed(GameObject& food);
 
     void onTriggerEnter(Collider& other) override;

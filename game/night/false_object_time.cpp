@@ -4,10 +4,7 @@
 
 namespace hn {
 
-void falseObjectTime::falseTime() {
-    stopRoutine(running_);
-    running_ = startRoutine(falseTIMER(time));
-}
+void falseObjectTime::falseTime() { startRoutine(falseTIMER(time)); }
 
 Routine falseObjectTime::falseTIMER(double seconds) {
     co_await WaitForSeconds(seconds);

@@ -11,15 +11,14 @@ class falseObjectTime : public Component {
 public:
     float time = 0;  ///< seconds the object stays shown
 
-    /// Hides the object after `time` seconds. Asking again while it is shown starts the wait afresh, so a
-    /// warning shown twice stays its full time after the second showing.
+    /// Hides the object `time` seconds later. Every call starts its own wait; the first to end hides the
+    /// object, which also ends the others.
     void falseTime();
 
     static void reflect(Reflect<falseObjectTime>& r);
 
 private:
     Routine falseTIMER(double seconds);
-    RoutineId running_ = 0;
 };
 
 }  // namespace hn

@@ -191,11 +191,8 @@ void Pirozhok::teapotStart() {
     connectInventory();
     canTea -= 1;
     show(canTeatxt, canTea);
-    if (canTea == 0) {
-        kip = false;
-        // The kettle is off again: its label asks to put it on.
-        if (TimerKitchen* t = timerTea.get()) t->isFinish = false;
-    }
+    // The last cup turns the kettle off; its finished mark stays until it is put on again.
+    if (canTea == 0) kip = false;
 }
 
 Routine Pirozhok::teaCour() {

@@ -997,16 +997,17 @@ def build_visitors(scene, n, icons):
     n.boo_home["transform"] = {"position": BOO_HOME, "rotation": [0, 45, 0], "scale": [0.55, 0.55, 0.55]}
 
     # The walking enemy at the doors: one trigger over both doorways (reaching a little into the room so a
-    # throw from the side views gets there), its wish shown while either door figure stands there.
+    # throw from the side views gets there). It and its wish are there only while either door figure stands
+    # in a doorway, so nothing is fed to an empty doorway.
     can, wish, fill = wish_canvas(scene, "DoorWishCanvas", "food.wish.door", "food.wish.doorHint", -366, icons,
                                   "#ff5030")
     n.door_feed = feeding_trigger(scene, "DoorFeed", {"kurbo": True}, None, None, icons, wish, fill,
                                   colliders=[([2.95, 1.1, 0.45], [1.4, 2.2, 2.1]), ([-2.95, 1.1, 0.45],
                                                                                    [1.4, 2.2, 2.1])])
-    can["active"] = False
+    n.door_feed["active"] = False
     n.door_feed["children"].append(can)
-    n.door_feed["components"].append(comp("ShowWithAny", sources=[ref(f) for f in n.door_figures],
-                                          target=ref(can)))
+    n.door_feed_switch = obj(scene, "DoorFeedSwitch", [
+        comp("ShowWithAny", sources=[ref(f) for f in n.door_figures], target=ref(n.door_feed))])
 
     # Difficulty dressing: a door leaf swinging in the right doorway or standing still, a curtain that moves,
     # and the gingerbread hint.
@@ -1017,8 +1018,8 @@ def build_visitors(scene, n, icons):
     n.window_dynamic = obj(scene, "WindowCurtain", [comp("Animation", clip="anim/curtain_sway.clip.json")], [
         group(scene, "Cloth", [box(scene, "Curtain", [0, -0.55, 0], [0.55, 1.1, 0.02], "#4a1c24")])],
         pos=[0.55, 2.3, -2.9])
-    scene.add(group(scene, "Visitors", [n.zoze, n.zuva, n.boo, n.boo_home, n.door_feed, n.door_dynamic,
-                                        n.door_static, n.window_dynamic]))
+    scene.add(group(scene, "Visitors", [n.zoze, n.zuva, n.boo, n.boo_home, n.door_feed, n.door_feed_switch,
+                                        n.door_dynamic, n.door_static, n.window_dynamic]))
 
 
 def build_room_food(scene, n, icons):
@@ -1130,7 +1131,7 @@ def build_inventory(scene, n, icons):
             obj(scene, "TakeSound", [audio("gen:noise:0.12:3:amp=0.3:r=0.05", volume=0.7)], oid="takeSound")],
         oid="inventory")
     scene.add(n.bag, n.inventory)
-    n.death_hides += [n.bag, n.door_feed]
+    n.death_hides += [n.bag, n.door_feed, n.door_feed_switch]
 
 
 # Kitchen stations: name, the seat's view method, where its view button lives (stove or table), colour.

@@ -94,6 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
         FeedCase{"two halves", 0, 0.5f, 2, false, {1, 1}, 1.0f, 0, false, true, 1, 0, 1, "eat", "eat"},
         FeedCase{
             "filled by the first", 0.8f, 0.5f, 1, false, {1}, 1.0f, 0, false, true, 0, 0, 1, "idle", "eat"},
+        // A count that was never rolled runs below 0 without a new wish: only reaching 0 rolls one.
+        FeedCase{
+            "count never rolled", 0, 0.2f, 0, false, {1}, 0.2f, -1, false, false, 1, 0, 0, "eat", "idle"},
         FeedCase{"wrong food", 0, 0.5f, 2, false, {2}, 0.15f, 2, false, false, 0, 1, 0, "idle", "idle"},
         FeedCase{"wrong foods alone fill",
                  0.8f,
@@ -165,7 +168,6 @@ class Reports : public FeedingTest, public ::testing::WithParamInterface<ReportC
 
 TEST_P(Reports, AFullBarTellsItsOwnerOncePerWish) {
     CCTV* tv = idleFeeds();
-    tv->varrowWaiting = true;
     const ReportCase& c = GetParam();
     trigger->kurbo = c.kurbo;
     trigger->zoze = c.zoze;
@@ -205,7 +207,8 @@ TEST_F(FeedingTest, ReportsWithNobodyToTellAreSkipped) {
     EXPECT_TRUE(trigger->finish);
 }
 
-TEST_F(FeedingTest, TheEnemyAtTheDoorsEatsOnlyWhileItWaitsThere) {
+TEST_F(FeedingTest, TheDoorsTriggerEatsWhateverTheEnemyIsDoing) {
+    // Whether the enemy stands in the doorway is the scene's: the trigger is shown only then.
     CCTV* tv = idleFeeds();
     trigger->kurbo = true;
     trigger->rand = 0;
@@ -213,12 +216,9 @@ TEST_F(FeedingTest, TheEnemyAtTheDoorsEatsOnlyWhileItWaitsThere) {
     trigger->randHungryCount = 2;
     trigger->feed(*food(0));
     trigger->feed(*food(0));
-    EXPECT_EQ(trigger->barHungry->fillAmount(), 0.0f) << "nobody at the doors";
-    EXPECT_FALSE(tv->isHideGG);
-    tv->varrowWaiting = true;
-    trigger->feed(*food(0));
-    trigger->feed(*food(0));
+    EXPECT_EQ(trigger->barHungry->fillAmount(), 1.0f);
     EXPECT_TRUE(tv->isHideGG);
+    EXPECT_FLOAT_EQ(tv->golod_bar->fillAmount(), 0.7f);
 }
 
 TEST_F(FeedingTest, NewWishKeepsTheBarAndShowsItsPicture) {

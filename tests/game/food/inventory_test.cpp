@@ -313,6 +313,11 @@ TEST_F(RoomChange, ToTheKitchenAndBackSwitchesScreensCamerasAndThePicture) {
     EXPECT_FALSE(kitchenCamera->enabled());
     EXPECT_FLOAT_EQ(kitchenScreen->alpha, 0);
     EXPECT_FALSE(kitchenScreen->interactable || kitchenScreen->blocksRaycasts);
+    // Changed back quickly: the first change's 0.8 s still hides the picture.
+    run(0.5);
+    change->changeRoom1();
+    run(0.35);
+    EXPECT_FALSE(picture->activeSelf());
 }
 
 TEST_F(RoomChange, RoomAndKitchenShareOneStockBothWays) {

@@ -305,10 +305,14 @@ TEST_F(KitchenTest, KettleBoilsFiveCupsPouredOnePerLock) {
     EXPECT_FALSE(k->kip);
     EXPECT_EQ(money(), 15);
     run(0.1);
-    EXPECT_TRUE(k->textkip1->activeSelf()) << "the empty kettle asks to be put on again";
+    EXPECT_TRUE(k->timerTea->isFinish) << "the last cup leaves the finished mark";
+    EXPECT_TRUE(k->textkip2->activeSelf());
     press(&Pirozhok::teapotStart);
     EXPECT_TRUE(k->kip);
+    EXPECT_FALSE(k->timerTea->isFinish) << "putting it on again clears the mark";
     EXPECT_EQ(k->counts.get(3), 5);
+    run(0.02);
+    EXPECT_TRUE(k->textkip1->activeSelf());
 }
 
 TEST_F(KitchenTest, DishesArePaidWhenPressedIntoTheStoredMoney) {
@@ -387,16 +391,22 @@ TEST_F(FoodTest, BarThatResetsEmptiesOnceFullAndARestartDoesNotDoubleTheSpeed) {
     EXPECT_EQ(t->fill(), 0.0f);
 }
 
-TEST_F(FoodTest, WarningShownAgainStaysItsFullTime) {
+TEST_F(FoodTest, WarningHidesItsTimeAfterTheFirstShowing) {
     GameObject* w = make("Warning");
     auto* f = w->addComponent<falseObjectTime>();
     f->time = 1;
     f->falseTime();
     run(0.8);
-    f->falseTime();
-    run(0.8);
+    f->falseTime();  // a second wait does not hold the first one back
     EXPECT_TRUE(w->activeSelf());
     run(0.25);
+    EXPECT_FALSE(w->activeSelf());
+    // Shown again later, it gets its full time once more and the old wait is gone with the hiding.
+    w->setActive(true);
+    f->falseTime();
+    run(0.9);
+    EXPECT_TRUE(w->activeSelf());
+    run(0.15);
     EXPECT_FALSE(w->activeSelf());
 }
 

@@ -130,7 +130,10 @@ class DoorThrow : public NightRoom, public ::testing::WithParamInterface<DoorCas
 TEST_P(DoorThrow, AThrowFromASideViewReachesTheDoorway) {
     load(2);
     run(0.2);
-    tv->varrowWaiting = true;  // as when it stands in the doorway
+    ASSERT_TRUE(tv->eattrig && tv->varrowAtDoors.size() == 2 && tv->varrowAtDoors[0] && tv->varrowAtDoors[1]);
+    EXPECT_FALSE(tv->eattrig->activeInHierarchy()) << "an empty doorway takes no food";
+    GameObject* figure = tv->varrowAtDoors[GetParam().right ? 0 : 1].get();
+    figure->setActive(true);  // as when the enemy stands in a doorway
     inv->counts.set(0, 9);
     inv->connectInventory();
     if (GetParam().right) {
@@ -148,6 +151,9 @@ TEST_P(DoorThrow, AThrowFromASideViewReachesTheDoorway) {
     press("Inventory", "dropObj");
     run(1.0);
     EXPECT_GT(doorFeed->barHungry->fillAmount(), 0.0f);
+    figure->setActive(false);
+    run(0.05);
+    EXPECT_FALSE(tv->eattrig->activeInHierarchy()) << "gone with the enemy";
 }
 
 INSTANTIATE_TEST_SUITE_P(NightRoom, DoorThrow, ::testing::Values(DoorCase{true}, DoorCase{false}));

@@ -171,15 +171,38 @@ TEST_F(ClockTest, BlackoutClosesTheFeedsAndKillsOnlyIfTheEnergyStaysOut) {
     clock->trueEnergy();
     EXPECT_TRUE(room->activeSelf());
     EXPECT_FALSE(clock->no_energy);
+
+    clock->gameOver();
+    run(2);
+    clock->no_energy = true;  // the energy went out during the 5 s: the blackout kills
+    run(2.9);
+    EXPECT_FALSE(death->lose);
+    run(0.2);
+    EXPECT_TRUE(death->lose);
+    clock->trueEnergy();
+    EXPECT_TRUE(room->activeSelf());
+    EXPECT_FALSE(clock->no_energy);
 }
 
 TEST_F(ClockTest, SpeedAnimSpeedsUpFromTheFourthNight) {
-    for (int lvl : {4, 5}) {
-        prefs.setInt("lvl", lvl);
+    buildFeeds(1);
+    struct Case {
+        bool custom;
+        int lvl, custom_;  // -1: absent
+        float speed;
+    };
+    // Each scene kind reads its own key; an absent key reads as the first night.
+    const Case cases[] = {{false, 4, 6, 1.0f}, {false, 5, -1, 1.7f}, {false, -1, 6, 1.0f},
+                          {true, 6, 4, 1.0f},  {true, 2, 5, 1.7f},   {true, 6, -1, 1.0f}};
+    for (const Case& c : cases) {
+        prefs.deleteAll();
+        if (c.lvl >= 0) prefs.setInt("lvl", c.lvl);
+        if (c.custom_ >= 0) prefs.setInt("custom", c.custom_);
+        tv->customday = c.custom;
         auto* anim = make("Anim")->addComponent<Animator>();
         make("Speed")->addComponent<speedAnim>()->anim2 = anim;
         run(0.05);
-        EXPECT_FLOAT_EQ(anim->speed, lvl >= 5 ? 1.7f : 1.0f) << lvl;
+        EXPECT_FLOAT_EQ(anim->speed, c.speed) << c.custom << " " << c.lvl << " " << c.custom_;
     }
 }
 

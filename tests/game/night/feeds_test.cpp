@@ -150,18 +150,25 @@ TEST_F(FeedsTest, OpenDuringABlackoutOnlyPlaysTheErrorSound) {
     EXPECT_TRUE(feedsClosed());
 }
 
-TEST_F(FeedsTest, DoubleTapOnOpenRunsOneOpening) {
-    auto* source = make("FeedSounds")->addComponent<AudioSource>();
-    tv->audioSource = source;
-    tv->openClip = generateClip("gen:tone:300:2");
+TEST_F(FeedsTest, SecondTapDuringAnOpeningRunsASecondOpeningThatCloseCutsToo) {
     tv->Open();
     run(0.2);
     tv->Open();
-    run(0.6);
-    EXPECT_TRUE(noise->activeSelf());
-    run(0.5);  // a second opening would show its noise until 1.4 s
-    EXPECT_TRUE(feedsOpen());
-    EXPECT_FALSE(noise->activeSelf());
+    run(1.05);  // the first opening has ended
+    ASSERT_TRUE(feedsOpen());
+    tv->offCameras();
+    run(0.2);  // the second ends 1.2 s after its tap and shows the feed again
+    EXPECT_EQ(enabledFeed(), 0);
+
+    tv->Close();
+    tv->Open();
+    run(0.2);
+    tv->Open();
+    run(0.75);  // both openings under way, the noise up
+    ASSERT_TRUE(noise->activeSelf());
+    tv->Close();
+    run(1.5);
+    EXPECT_TRUE(feedsClosed());
 }
 
 TEST_F(FeedsTest, ShadowFollowsTheFeedCamera) {
