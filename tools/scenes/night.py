@@ -36,6 +36,8 @@ FEED_GREEN = "#9fe0a8"
 SKIN = "#b8ae9c"
 COAT = "#2a221d"
 EYE = "#ff2419"
+EYE_HAZE = "#ff301c30"
+CLAW = "#d9d2bc"
 
 CAMERA_COUNT = 7
 HOUSE_X = 100.0     # the house's rooms stand in a row far from the bedroom
@@ -196,10 +198,20 @@ def hungry_one(scene, name, pos=None, rot=None, active=True, scale=1.0, mouth_op
         ball(scene, "EyeL", [-0.11, 2.06, 0.28], [0.085, 0.085, 0.05], EYE, flags=("emissive",)),
         ball(scene, "EyeR", [0.11, 2.06, 0.28], [0.085, 0.085, 0.05], EYE, flags=("emissive",)),
         box(scene, "Mouth", [0, 1.86, 0.29], [0.3, mouth_open, 0.03], "#3a0000", flags=("emissive",)),
+        # A hunch over the shoulders and a faint haze round each eye: on a grainy feed the outline and the
+        # eyes are what the player reads first.
+        ball(scene, "Hump", [0, 1.6, -0.1], [0.52, 0.4, 0.4], COAT),
+        ball(scene, "EyeHazeL", [-0.11, 2.06, 0.3], [0.16, 0.16, 0.07], EYE_HAZE, flags=("transparent", "emissive")),
+        ball(scene, "EyeHazeR", [0.11, 2.06, 0.3], [0.16, 0.16, 0.07], EYE_HAZE, flags=("transparent", "emissive")),
     ]
     for i in range(5):
         parts.append(box(scene, "Tooth", [-0.12 + i * 0.06, 1.86 + mouth_open * 0.42, 0.305], [0.035, 0.05, 0.02],
                          "#e8e2cc"))
+    # Long pale claws hanging from both hands.
+    for side in (-1, 1):
+        for k in (-1, 0, 1):
+            parts.append(box(scene, "Claw", [side * (0.47 + 0.035 * k), 0.42, 0.22 + 0.03 * k],
+                             [0.022, 0.2, 0.022], CLAW, rot=[-10, 0, side * -6 * k]))
     body = group(scene, "Figure", parts, rot=figure_rot, scale=scale)
     return group(scene, name, [body], pos=pos, rot=rot, active=active)
 
@@ -376,21 +388,23 @@ def build_seat(scene, n):
 # ---------------------------------------------------------------- the house on the feeds
 
 ROOMS = [
-    # key suffix, wall, floor, light colour, where the enemy may stand (x, y, z in the room)
-    ("basement", "#2a2622", "#1a1714", "#8fbf7f", [(-0.6, 0, 0.9), (1.0, 0, 0.8), (-1.8, 0, -0.8)]),
-    ("storeroom", "#2c2a22", "#1e1a14", "#a0b888", [(-1.6, 0, 0.6), (0.9, 0, 1.6), (0.2, 0, -1.4)]),
-    ("kitchen", "#35322c", "#2a2622", "#b0c8a0", [(-1.4, 0, 1.2), (1.6, 0, 1.4), (-0.5, 0, -1.2)]),
-    ("dining", "#2e2424", "#1f1816", "#c0a880", [(0, 0, 2.3), (-1.6, 0, -1.2), (1.6, 0, 0.9)]),
-    ("hall", "#262830", "#1c1a18", "#98b0c0", [(0, 0, 2.4), (-2.0, 0, 0.5), (1.2, 0, -1.0)]),
-    ("stairs", "#2a262a", "#1c1818", "#a8b098", [(-1.2, 0.75, 1.8), (0.8, 0, 1.2), (1.5, 0, -1.2)]),
-    ("bathroom", "#5a605c", "#3a403e", "#a8d0c8", [(-0.4, 0, 1.8), (1.6, 0, 1.6), (1.4, 0, -1.6)]),
+    # key suffix, wall, floor, light colour, where the enemy may stand (x, y, z in the room). Walls and floors
+    # are mid greys: the feed's own lamp tints them, and the enemy's dark coat has to stand out against them.
+    ("basement", "#6e6a60", "#403c36", "#8fbf7f", [(-0.6, 0, 0.9), (1.0, 0, 0.8), (-1.8, 0, -0.8)]),
+    ("storeroom", "#706c5e", "#463f33", "#a0b888", [(-1.6, 0, 0.6), (0.9, 0, 1.6), (0.2, 0, -1.4)]),
+    ("kitchen", "#7c7a70", "#56524a", "#b0c8a0", [(-1.4, 0, 1.2), (1.6, 0, 1.4), (-0.5, 0, -1.2)]),
+    ("dining", "#74625c", "#4a3c38", "#c0a880", [(0, 0, 2.3), (-1.6, 0, -1.2), (1.6, 0, 0.9)]),
+    ("hall", "#646876", "#48433c", "#98b0c0", [(0, 0, 2.4), (-2.0, 0, 0.5), (1.2, 0, -1.0)]),
+    ("stairs", "#6e666e", "#463e3e", "#a8b098", [(-1.2, 0.75, 1.8), (0.8, 0, 1.2), (1.5, 0, -1.2)]),
+    ("bathroom", "#9aa09c", "#6a706e", "#a8d0c8", [(-0.4, 0, 1.8), (1.6, 0, 1.6), (1.4, 0, -1.6)]),
 ]
+TRIM = "#1c1a18"        # skirting and corner posts: they draw the room's edges on the feed
 
 
 def room_props(scene, kind):
     """The furniture of one room of the house."""
     if kind == "basement":
-        return [box(scene, "Furnace", [-1.8, 0.8, 1.8], [1.2, 1.6, 1.0], "#242220"),
+        return [box(scene, "Furnace", [-1.8, 0.8, 1.8], [1.2, 1.6, 1.0], "#57534c"),
                 box(scene, "FurnaceGlow", [-1.8, 0.5, 1.29], [0.6, 0.12, 0.02], "#ff6a1a", flags=("emissive",)),
                 cylinder(scene, "Pipe", [0, 2.7, 1.5], [0.15, 3.0, 0.15], "#3a3430", rot=[0, 0, 90]),
                 box(scene, "Crate", [1.6, 0.35, 1.9], [0.7, 0.7, 0.7], "#3a2a18"),
@@ -451,18 +465,30 @@ def build_house(scene, n):
         target = [-0.4, 0.8, 0.6]
         poses = [{"position": list(p), "rotation": [0, yaw_towards(p, cam_pos), 0]} for p in spots]
         figure = hungry_one(scene, "Enemy", pos=poses[0]["position"], rot=poses[0]["rotation"], active=False)
-        light = point_light(scene, "FeedLight", [0.5, 2.6, -0.5], glow, 2.4, 10.0, active=False)
+        # A faint red glow on the face, only while the enemy stands in this room.
+        figure["children"].append(point_light(scene, "EyeGlow", [0, 2.05, 0.5], "#ff3020", 0.45, 1.3))
+        # The feed's lamp hangs just under the lens, like a night-vision camera's own lamp: what the camera
+        # sees is lit, and the far corners fall off into the dark.
+        light = point_light(scene, "FeedLight", [2.2, 2.35, -2.2], glow, 1.6, 24.0, active=False)
         cam = obj(scene, "FeedCamera", [camera(depth=1, fov=68, background="#040806", enabled=False),
                                          comp("AudioListener", enabled=False)],
                   pos=cam_pos, rot=look_rotation(cam_pos, target))
         parts = [
             box(scene, "Floor", [0, -0.05, 0], [6.2, 0.1, 6.2], floor),
-            box(scene, "Ceiling", [0, 3.05, 0], [6.2, 0.1, 6.2], "#141414"),
+            box(scene, "Ceiling", [0, 3.05, 0], [6.2, 0.1, 6.2], "#3a3a36"),
             box(scene, "WallN", [0, 1.5, 3.05], [6.2, 3, 0.1], wall),
             box(scene, "WallS", [0, 1.5, -3.05], [6.2, 3, 0.1], wall),
             box(scene, "WallE", [3.05, 1.5, 0], [0.1, 3, 6.2], wall),
             box(scene, "WallW", [-3.05, 1.5, 0], [0.1, 3, 6.2], wall),
-            point_light(scene, "Dim", [-1.0, 2.5, 1.0], glow, 0.5, 8.0),
+            box(scene, "SkirtingN", [0, 0.09, 2.98], [6.0, 0.18, 0.06], TRIM),
+            box(scene, "SkirtingS", [0, 0.09, -2.98], [6.0, 0.18, 0.06], TRIM),
+            box(scene, "SkirtingE", [2.98, 0.09, 0], [0.06, 0.18, 6.0], TRIM),
+            box(scene, "SkirtingW", [-2.98, 0.09, 0], [0.06, 0.18, 6.0], TRIM),
+            box(scene, "CornerNW", [-2.96, 1.5, 2.96], [0.1, 3, 0.1], TRIM),
+            box(scene, "CornerNE", [2.96, 1.5, 2.96], [0.1, 3, 0.1], TRIM),
+            box(scene, "CornerSW", [-2.96, 1.5, -2.96], [0.1, 3, 0.1], TRIM),
+            # A weak bulb in the far half keeps the back of the room from going black.
+            point_light(scene, "Dim", [-1.4, 2.6, 1.4], glow, 1.1, 7.0),
             *room_props(scene, kind), figure, light, cam,
         ]
         clips = ambience_quiet + ambience_near
