@@ -134,10 +134,12 @@ bool Runner::start(std::string& error) {
     if (!options_.lang.empty())
         Application::setSystemLanguage(options_.lang == "ru" ? SystemLanguage::Russian : SystemLanguage::English);
 
-    // Preferences: the player's own file only in the window without --prefs.
+    // Preferences: the player's own file only when playing in the window without --prefs; headless runs and
+    // screenshots start from a fresh store so they never touch it.
     prefs_.setWarningHandler([](std::string w) { Log::warning(w); });
     std::string prefsPath = options_.prefsPath;
-    if (prefsPath.empty() && !options_.headless) prefsPath = PrefStore::defaultPath().string();
+    if (prefsPath.empty() && !options_.headless && options_.screenshot.empty())
+        prefsPath = PrefStore::defaultPath().string();
     if (!prefsPath.empty()) prefs_.open(prefsPath);
     prefs_.setListener([this](const PrefEvent& ev) {
         nlohmann::json f = {{"op", prefOpName(ev.op)}};
