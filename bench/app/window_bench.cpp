@@ -1,5 +1,7 @@
 // Frame time of every shipped scene in the window at 1280x720 (run under SDL_VIDEODRIVER=offscreen for the
 // software renderer): engine frame + GL drawing, finished on the GPU. Reports the median per scene.
+// BM_SceneFrame runs the renderer as the game does, copying frames that repeat the last one (a still
+// view); BM_SceneRedraw draws every frame in full, the cost of a view that moves.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -23,8 +25,9 @@ namespace {
 Window* g_window = nullptr;
 GlRenderer* g_gl = nullptr;
 
-void BM_SceneFrame(benchmark::State& state) {
+void sceneFrames(benchmark::State& state, bool reuse) {
     int index = static_cast<int>(state.range(0));
+    g_gl->setFrameReuse(reuse);
     PrefStore prefs;
     PlayerPrefs::setStore(&prefs);
     prefs.setInt("lvl", 2);
@@ -36,7 +39,11 @@ void BM_SceneFrame(benchmark::State& state) {
     engine.input().setScreenSize(1280, 720);
     engine.loadSceneNow(index);
     state.SetLabel(engine.activeScene().name);
-    for (int i = 0; i < 30; ++i) engine.frame(1.0 / 60);  // past start-up and first uploads
+    for (int i = 0; i < 30; ++i) {  // past start-up, first uploads and shader builds
+        engine.frame(1.0 / 60);
+        g_gl->render(engine.module<RenderModule>().frame());
+        glFinish();
+    }
     std::vector<double> times;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -49,9 +56,15 @@ void BM_SceneFrame(benchmark::State& state) {
     }
     std::sort(times.begin(), times.end());
     if (!times.empty()) state.counters["median_ms"] = times[times.size() / 2] * 1000.0;
+    state.counters["draws"] = g_gl->stats().drawCalls;  // of the last frame: 0 when it was a copy
+    g_gl->setFrameReuse(true);
     PlayerPrefs::setStore(nullptr);
 }
+
+void BM_SceneFrame(benchmark::State& state) { sceneFrames(state, true); }
+void BM_SceneRedraw(benchmark::State& state) { sceneFrames(state, false); }
 BENCHMARK(BM_SceneFrame)->DenseRange(0, 8)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneRedraw)->DenseRange(0, 8)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

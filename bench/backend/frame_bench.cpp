@@ -1,5 +1,6 @@
 // Frame time of the GL backend under SDL's offscreen driver (Mesa's software rasteriser here): a lit
 // 500-cube room with fog, a glass pane and UI text at 1280x720. Report the median of the repetitions.
+// The same frame is built every iteration, so copying repeated frames is off: this measures drawing.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -23,6 +24,7 @@ void BM_Frame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    gl.renderer->setFrameReuse(false);
     RenderFrame frame;
     auto cubes = static_cast<int>(state.range(0));
     scene.build(frame, width, height, cubes);

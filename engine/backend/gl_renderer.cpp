@@ -3,10 +3,15 @@
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -261,8 +266,8 @@ struct MeshProgram {
     GLint model = -1, viewProj = -1, normalMatrix = -1, uvTransform = -1, baseColor = -1, emission = -1,
           ambient = -1, lightPos = -1, lightDirRange = -1, lightColor = -1, lightCone = -1, cameraPos = -1,
           fog = -1;
-    uint64_t pass = 0;        // stamp of the pass whose uniforms it holds
-    uint32_t lightMask = 0;   // which of that pass's lights its arrays hold
+    uint64_t pass = 0;       // stamp of the pass whose uniforms it holds
+    uint32_t lightMask = 0;  // which of that pass's lights its arrays hold
 };
 
 struct UiProgram {
@@ -297,6 +302,7 @@ struct TextureEntry {
     uint64_t lastUsed = 0;
     int width = 0, height = 0;
     bool valid = false;
+    bool mipmaps = false, repeat = false;  // as uploaded
     void destroy() {
         if (texture) glDeleteTextures(1, &texture);
         texture = 0;
@@ -322,6 +328,197 @@ struct Sorted {
     uint32_t lights;  // bit i: the pass's light i can reach the item
 };
 
+/// One valid UI batch as the GL draws it.
+struct UiDraw {
+    uint32_t batch = 0;    // index into the frame's batches
+    uint32_t first = 0;    // first index in drawing order
+    int program = 0;       // 0 solid, 1 textured, 2 textured from a render target
+    GLuint texture = 0;    // 0 for solid
+    GLuint sampler = 0;    // 0: the texture's own filtering
+    bool scissor = false;  // clip rect, pixels, y down
+    int sx = 0, sy = 0, sw = 0, sh = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels it may touch, y down, end exclusive
+    bool sameState(const UiDraw& o) const {
+        return program == o.program && texture == o.texture && sampler == o.sampler && scissor == o.scissor &&
+               (!scissor || (sx == o.sx && sy == o.sy && sw == o.sw && sh == o.sh));
+    }
+    bool overlaps(const UiDraw& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+/// True when every triangle of `b` shows its texture (w x h texels) at least about 1.4 times enlarged in
+/// both screen directions, so any level-of-detail estimate stays below zero.
+bool magnifiedEverywhere(const RenderFrame& f, const UiBatch& b, float w, float h) {
+    for (uint32_t k = 0; k + 2 < b.indexCount; k += 3) {
+        const UiVertex* v[3];
+        for (int c = 0; c < 3; ++c) v[c] = &f.uiVertices[f.uiIndices[b.firstIndex + k + c] + b.baseVertex];
+        Vec2 e1 = v[1]->position - v[0]->position, e2 = v[2]->position - v[0]->position;
+        float det = e1.x * e2.y - e1.y * e2.x;
+        if (std::fabs(det) < 1e-6f) continue;  // no area, no pixels
+        Vec2 f1{(v[1]->uv.x - v[0]->uv.x) * w, (v[1]->uv.y - v[0]->uv.y) * h};
+        Vec2 f2{(v[2]->uv.x - v[0]->uv.x) * w, (v[2]->uv.y - v[0]->uv.y) * h};
+        // Texels per pixel along x and along y.
+        float dudx = (f1.x * e2.y - f2.x * e1.y) / det, dvdx = (f1.y * e2.y - f2.y * e1.y) / det;
+        float dudy = (f2.x * e1.x - f1.x * e2.x) / det, dvdy = (f2.y * e1.x - f1.y * e2.x) / det;
+        if (!(std::fabs(dudx) + std::fabs(dvdx) <= 0.7f && std::fabs(dudy) + std::fabs(dvdy) <= 0.7f))
+            return false;
+    }
+    return true;
+}
+
+/// Fills `order` with a drawing order of `draws` that keeps every overlapping pair in its original order
+/// and, among batches free to go next, prefers one with the state already set (then the earliest).
+void orderUiDraws(const std::vector<UiDraw>& draws, std::vector<uint32_t>& order) {
+    size_t n = draws.size();
+    order.clear();
+    // Past a few hundred batches the pairwise checks would cost more than the state changes they save.
+    if (n > 512) {
+        for (size_t i = 0; i < n; ++i) order.push_back(static_cast<uint32_t>(i));
+        return;
+    }
+    std::vector<int> waiting(n, 0);               // earlier overlapping batches not yet drawn
+    std::vector<std::vector<uint32_t>> after(n);  // later batches that overlap this one
+    for (size_t j = 0; j < n; ++j)
+        for (size_t i = 0; i < j; ++i)
+            if (draws[i].overlaps(draws[j])) {
+                ++waiting[j];
+                after[i].push_back(static_cast<uint32_t>(j));
+            }
+    std::vector<uint32_t> ready;  // kept in original order
+    for (size_t i = 0; i < n; ++i)
+        if (waiting[i] == 0) ready.push_back(static_cast<uint32_t>(i));
+    const UiDraw* current = nullptr;
+    while (!ready.empty()) {
+        size_t pick = 0;
+        if (current)
+            for (size_t k = 0; k < ready.size(); ++k)
+                if (draws[ready[k]].sameState(*current)) {
+                    pick = k;
+                    break;
+                }
+        uint32_t next = ready[pick];
+        ready.erase(ready.begin() + static_cast<std::ptrdiff_t>(pick));
+        order.push_back(next);
+        current = &draws[next];
+        for (uint32_t j : after[next])
+            if (--waiting[j] == 0) ready.insert(std::upper_bound(ready.begin(), ready.end(), j), j);
+    }
+}
+
+/// The UI of the last frame: when the next one is the same over the same passes, so is the picture.
+struct UiSnapshot {
+    struct Batch {
+        uint32_t texture = 0, version = 0;  // id and version of the texture (0: none)
+        uint32_t firstIndex = 0, indexCount = 0, baseVertex = 0;
+        bool scissor = false;
+        Rect scissorRect;
+    };
+    int width = 0, height = 0;
+    std::vector<UiVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<Batch> batches;
+
+    static Batch batchOf(const UiBatch& b) {
+        Batch o;
+        if (b.texture) {
+            o.texture = b.texture->id.value();
+            o.version = b.texture->version;
+        }
+        o.firstIndex = b.firstIndex;
+        o.indexCount = b.indexCount;
+        o.baseVertex = b.baseVertex;
+        o.scissor = b.scissor;
+        if (b.scissor) o.scissorRect = b.scissorRect;
+        return o;
+    }
+    bool matches(const RenderFrame& f) const {
+        if (f.screenWidth != width || f.screenHeight != height || f.uiVertices.size() != vertices.size() ||
+            f.uiIndices.size() != indices.size() || f.uiBatches.size() != batches.size())
+            return false;
+        auto same = [](const void* a, const void* b, size_t bytes) {
+            return bytes == 0 || std::memcmp(a, b, bytes) == 0;  // empty vectors may hold no pointer
+        };
+        if (!same(f.uiVertices.data(), vertices.data(), vertices.size() * sizeof(UiVertex)) ||
+            !same(f.uiIndices.data(), indices.data(), indices.size() * sizeof(uint32_t)))
+            return false;
+        for (size_t i = 0; i < batches.size(); ++i) {
+            Batch b = batchOf(f.uiBatches[i]);
+            const Batch& o = batches[i];
+            if (b.texture != o.texture || b.version != o.version || b.firstIndex != o.firstIndex ||
+                b.indexCount != o.indexCount || b.baseVertex != o.baseVertex || b.scissor != o.scissor ||
+                !(b.scissorRect.x == o.scissorRect.x && b.scissorRect.y == o.scissorRect.y &&
+                  b.scissorRect.width == o.scissorRect.width && b.scissorRect.height == o.scissorRect.height))
+                return false;
+        }
+        return true;
+    }
+    void take(const RenderFrame& f) {
+        width = f.screenWidth;
+        height = f.screenHeight;
+        vertices.assign(f.uiVertices.begin(), f.uiVertices.end());
+        indices.assign(f.uiIndices.begin(), f.uiIndices.end());
+        batches.clear();
+        for (const UiBatch& b : f.uiBatches) batches.push_back(batchOf(b));
+    }
+};
+
+/// Everything about the frame's camera passes that decides their pixels, as words to compare.
+void passSignature(const RenderFrame& f, std::vector<uint32_t>& sig) {
+    sig.clear();
+    auto put = [&](const void* p, size_t bytes) {
+        size_t at = sig.size();
+        sig.resize(at + (bytes + 3) / 4, 0);
+        std::memcpy(sig.data() + at, p, bytes);
+    };
+    auto word = [&](uint32_t v) { sig.push_back(v); };
+    auto texture = [&](const TextureData* t) {
+        word(t ? t->id.value() : 0);
+        word(t ? t->version : 0);
+    };
+    word(static_cast<uint32_t>(f.screenWidth));
+    word(static_cast<uint32_t>(f.screenHeight));
+    word(static_cast<uint32_t>(f.passes.size()));
+    for (const CameraPass& p : f.passes) {
+        put(&p.view, sizeof(Mat4));
+        put(&p.projection, sizeof(Mat4));
+        put(&p.cameraPosition, sizeof(Vec3));
+        put(&p.viewport, sizeof(Rect));
+        word(static_cast<uint32_t>(p.clear));
+        put(&p.background, sizeof(Color));
+        word(p.fog ? 1 : 0);
+        put(&p.fogColor, sizeof(Color));
+        put(&p.fogDensity, sizeof(float));
+        put(&p.ambient, sizeof(Color));
+        word(p.targetTextureId);
+        word(static_cast<uint32_t>(p.targetWidth));
+        word(static_cast<uint32_t>(p.targetHeight));
+        word(static_cast<uint32_t>(p.items.size()));
+        for (const DrawItem& d : p.items) {
+            word(d.mesh ? d.mesh->id.value() : 0);
+            word(d.mesh ? d.mesh->version : 0);
+            put(&d.model, sizeof(Mat4));
+            word(d.firstIndex);
+            word(d.indexCount);
+            const DrawMaterial& m = d.material;
+            put(&m.baseColor, sizeof(Color));
+            texture(m.texture);
+            put(&m.uvScale, sizeof(Vec2));
+            put(&m.uvOffset, sizeof(Vec2));
+            put(&m.emission, sizeof(Color));
+            word((m.transparent ? 1u : 0u) | (m.unlit ? 2u : 0u) | (m.doubleSided ? 4u : 0u));
+        }
+        word(static_cast<uint32_t>(p.lights.size()));
+        for (const LightItem& l : p.lights) {
+            word(static_cast<uint32_t>(l.type));
+            put(&l.position, sizeof(Vec3));
+            put(&l.direction, sizeof(Vec3));
+            put(&l.color, sizeof(Color));
+            put(&l.intensity, sizeof(float));
+            put(&l.range, sizeof(float));
+            put(&l.spotAngle, sizeof(float));
+        }
+    }
+}
+
 /// The pass's lights as the shaders' uniform arrays take them.
 struct PassLights {
     int count = 0;
@@ -329,13 +526,15 @@ struct PassLights {
     Vec3 position[GlRenderer::kMaxLights];
     float range[GlRenderer::kMaxLights] = {};
     float pos[GlRenderer::kMaxLights * 4] = {}, dirRange[GlRenderer::kMaxLights * 4] = {},
-          color[GlRenderer::kMaxLights * 4] = {}, cone[GlRenderer::kMaxLights * 2] = {};
+                                       color[GlRenderer::kMaxLights * 4] = {},
+                                       cone[GlRenderer::kMaxLights * 2] = {};
 };
 
 }  // namespace
 
 struct GlRenderer::Impl {
     GLuint meshVertex = 0, uiVertex = 0, white = 0;
+    std::vector<uint8_t> mipScratch[2];
     GLuint uiVao = 0, uiVbo = 0, uiEbo = 0;
     std::unordered_map<uint32_t, MeshProgram> meshPrograms;
     UiProgram uiPrograms[3];  // solid, textured, textured from a render target
@@ -350,16 +549,30 @@ struct GlRenderer::Impl {
     size_t uiVboBytes = 0, uiEboBytes = 0;
     std::vector<Sorted> opaque, transparent;
     std::vector<const LightItem*> lights;
+    // Screen-only frames (menus) rarely change: once one repeats, it is drawn into `retained` and later
+    // repeats only copy that image to the screen.
+    std::vector<UiDraw> uiDraws;
+    std::vector<uint32_t> uiOrder, uiIndices;
+    bool reuse = true;
+    std::vector<uint32_t> passSig, lastPassSig;  // this frame's and the last frame's camera passes
+    bool lastPassSigValid = false;
+    UiSnapshot lastUi;
+    bool lastUiValid = false;
+    // Retained copies of the screen (colour only: nothing draws into them).
+    TargetEntry sceneImage, frameImage;  // after the camera passes; after the UI too
+    bool sceneReady = false, frameReady = false;
     std::unordered_set<std::string> warned;
 
     // State last set in this frame, so draws only change what differs.
-    GLuint boundProgram = 0, boundVao = 0, boundTexture = 0;
+    GLuint boundProgram = 0, boundVao = 0, boundTexture = 0, boundSampler = 0;
     int cullFace = -1, frontFace = -1;
 
     ~Impl() {
         for (auto& [id, m] : meshes) m.destroy();
         for (auto& [id, t] : textures) t.destroy();
         for (auto& [id, t] : targets) t.destroy();
+        sceneImage.destroy();
+        frameImage.destroy();
         for (auto& [key, p] : meshPrograms) glDeleteProgram(p.program);
         for (UiProgram& p : uiPrograms)
             if (p.program) glDeleteProgram(p.program);
@@ -369,8 +582,24 @@ struct GlRenderer::Impl {
         if (uiVbo) glDeleteBuffers(1, &uiVbo);
         if (uiVao) glDeleteVertexArrays(1, &uiVao);
         if (white) glDeleteTextures(1, &white);
+        for (GLuint sm : magSamplers)
+            if (sm) glDeleteSamplers(1, &sm);
     }
 
+    GLuint magSamplers[2] = {0, 0};  // linear, no mipmaps: clamped, repeating
+
+    GLuint magSampler(bool repeat) {
+        GLuint& sm = magSamplers[repeat ? 1 : 0];
+        if (!sm) {
+            glGenSamplers(1, &sm);
+            glSamplerParameteri(sm, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glSamplerParameteri(sm, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+            glSamplerParameteri(sm, GL_TEXTURE_WRAP_S, wrap);
+            glSamplerParameteri(sm, GL_TEXTURE_WRAP_T, wrap);
+        }
+        return sm;
+    }
     void useProgram(GLuint p) {
         if (boundProgram != p) glUseProgram(p);
         boundProgram = p;
@@ -389,7 +618,6 @@ struct GlRenderer::Impl {
         auto it = meshPrograms.find(key);
         if (it != meshPrograms.end()) return it->second.program ? &it->second : nullptr;
         MeshProgram& m = meshPrograms[key];
-        std::fprintf(stderr, "DBG compile %x\n", key);
         m.program = link(meshVertex, meshFragmentSource(key), error);
         if (!m.program) return nullptr;
         auto loc = [&](const char* n) { return glGetUniformLocation(m.program, n); };
@@ -412,10 +640,45 @@ struct GlRenderer::Impl {
     }
 };
 
+namespace {
+
+/// Colour texture and (unless `colourOnly`) depth-stencil buffer of `width` x `height`, left bound as the
+/// framebuffer. False when the driver cannot complete it.
+bool createTarget(TargetEntry& t, int width, int height, bool colourOnly = false) {
+    t.width = width;
+    t.height = height;
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    if (!colourOnly) {
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+}  // namespace
+
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 GlRenderer::~GlRenderer() = default;
 
 std::unique_ptr<GlRenderer> GlRenderer::create(std::string& error) {
+#if defined(__GLIBC__)
+    // The software rasteriser allocates its command memory afresh each frame and frees it when the frame
+    // is done; glibc's default would hand that memory back to the system every time and take page faults
+    // for all of it again in the next frame (about a millisecond of the frame). Keep freed memory.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
     std::unique_ptr<GlRenderer> r(new GlRenderer());
     Impl& s = *r->impl_;
     s.meshVertex = compile(GL_VERTEX_SHADER, kMeshVertex, error);
@@ -424,7 +687,8 @@ std::unique_ptr<GlRenderer> GlRenderer::create(std::string& error) {
     if (!s.uiVertex) return nullptr;
     // The plainest mesh shader proves the sources compile here; the rest follow on first use.
     if (!s.meshProgram(kUnlit, error)) return nullptr;
-    const char* uiDefines[3] = {"#define TEXTURED 0\n#define FLIP_V 0\n", "#define TEXTURED 1\n#define FLIP_V 0\n",
+    const char* uiDefines[3] = {"#define TEXTURED 0\n#define FLIP_V 0\n",
+                                "#define TEXTURED 1\n#define FLIP_V 0\n",
                                 "#define TEXTURED 1\n#define FLIP_V 1\n"};
     for (int i = 0; i < 3; ++i) {
         UiProgram& u = s.uiPrograms[i];
@@ -542,20 +806,80 @@ MeshEntry* meshFor(GlRenderer::Stats& stats, std::unordered_map<uint32_t, MeshEn
     return &e;
 }
 
+/// Fills mip levels 1.. of the bound texture from `t`'s pixels (level 0, already uploaded).
+///
+/// The software rasteriser builds mipmaps by drawing into the texture, and afterwards a texture so built
+/// can make every draw that samples it wait for the frame drawn so far. So when each level halves the one
+/// above exactly, the levels are built here instead, rounding as its linear filter does (pairs across,
+/// then down, each rounded half up), which gives the same texels.
+void buildMipmaps(const TextureData& t, std::vector<uint8_t> (&scratch)[2]) {
+    bool halves = true;
+    for (int w = t.width, h = t.height; (w > 1 || h > 1) && halves;
+         w = std::max(w / 2, 1), h = std::max(h / 2, 1))
+        halves = (w == 1 || w % 2 == 0) && (h == 1 || h % 2 == 0);
+    if (!halves) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        return;
+    }
+    const uint8_t* src = t.pixels.data();
+    int w = t.width, h = t.height;
+    for (int level = 1; w > 1 || h > 1; ++level) {
+        int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+        std::vector<uint8_t>& dst = scratch[level % 2];
+        dst.resize(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
+        int dx = w > 1 ? 1 : 0;                          // the neighbour across, in texels
+        size_t dy = h > 1 ? static_cast<size_t>(w) : 0;  // the neighbour below, in texels
+        for (int y = 0; y < nh; ++y)
+            for (int x = 0; x < nw; ++x) {
+                const uint8_t* p = src + (static_cast<size_t>(y * (h > 1 ? 2 : 1)) * w + x * (dx + 1)) * 4;
+                uint8_t* o = dst.data() + (static_cast<size_t>(y) * nw + x) * 4;
+                for (int c = 0; c < 4; ++c) {
+                    int top = (p[c] + p[dx * 4 + c] + 1) >> 1;
+                    int bottom = (p[dy * 4 + c] + p[(dy + dx) * 4 + c] + 1) >> 1;
+                    o[c] = static_cast<uint8_t>((top + bottom + 1) >> 1);
+                }
+            }
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, dst.data());
+        src = dst.data();
+        w = nw;
+        h = nh;
+    }
+}
+
 /// Bit i set when the pass's light i may light some point of the item: directional lights always; a point
-/// or spot light only when the item's bounding sphere comes within its range (beyond it the falloff is
-/// exactly zero). The margin keeps rounding in the shader on the zero side.
+/// or spot light only when the item's bounds come within its range (beyond it the falloff is exactly
+/// zero). The bounds are the mesh's box turned with the item (a wall is thin), or a sphere round it when
+/// the transform shears. The margin keeps rounding in the shader on the zero side.
 uint32_t lightsReaching(const PassLights& lights, const Mat4& model, const MeshEntry& mesh) {
-    uint32_t mask = 0;
     Vec3 c = model.transformPoint(mesh.center);
+    Vec3 axis[3];   // unit box axes in the world
+    float half[3];  // half sizes along them, metres
     float radius = 0;
     for (int col = 0; col < 3; ++col) {
-        Vec3 axis{model.m[col][0], model.m[col][1], model.m[col][2]};
-        radius += axis.length() * std::fabs(mesh.extents[col]);
+        Vec3 a{model.m[col][0], model.m[col][1], model.m[col][2]};
+        float len = a.length();
+        axis[col] = len > 1e-12f ? a / len : Vec3{};
+        half[col] = len * std::fabs(mesh.extents[col]);
+        radius += half[col];
     }
+    bool box = true;
+    for (int i = 0; i < 3; ++i)
+        box = box && axis[i].lengthSq() > 0.5f && std::fabs(dot(axis[i], axis[(i + 1) % 3])) < 1e-4f;
+    uint32_t mask = 0;
     for (int i = 0; i < lights.count; ++i) {
         if (lights.type[i] != LightType::Directional) {
-            float gap = distance(c, lights.position[i]) - radius;
+            Vec3 d = lights.position[i] - c;
+            float gap;
+            if (box) {
+                float sq = 0;
+                for (int k = 0; k < 3; ++k) {
+                    float out = std::max(std::fabs(dot(d, axis[k])) - half[k], 0.0f);
+                    sq += out * out;
+                }
+                gap = std::sqrt(sq);
+            } else {
+                gap = d.length() - radius;
+            }
             if (gap > lights.range[i] * 1.01f + 1e-3f) continue;
         }
         mask |= 1u << i;
@@ -610,6 +934,64 @@ void GlRenderer::render(const RenderFrame& frame) {
     const GLbitfield kDepthClear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     glStencilMask(0xFF);
 
+    // Views that stay still (a menu, the room between turns) are not drawn again: when a frame repeats the
+    // last one, the screen is copied into retained images, and later repeats copy those back instead of
+    // drawing: the camera passes' picture while the passes repeat, the whole screen while the UI does
+    // too. Anything that differs from the last frame, by value, id or version, is drawn.
+    stats_.passesReused = stats_.screenReused = false;
+    bool hasScreen = s.screenW > 0 && s.screenH > 0;
+    passSignature(frame, s.passSig);
+    bool passesSame =
+        s.reuse && hasScreen && frame.releasedIds.empty() && s.lastPassSigValid && s.passSig == s.lastPassSig;
+    std::swap(s.passSig, s.lastPassSig);
+    s.lastPassSigValid = true;
+    bool uiSame = passesSame && s.lastUiValid && s.lastUi.matches(frame);
+    if (!uiSame) {
+        s.lastUi.take(frame);
+        s.lastUiValid = true;
+        s.frameReady = false;
+    }
+    if (!passesSame) s.sceneReady = false;
+    if (!s.reuse || !hasScreen) {
+        s.sceneImage.destroy();
+        s.frameImage.destroy();
+    }
+    auto blit = [&](GLuint from, GLuint to) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+        glBlitFramebuffer(0, 0, s.screenW, s.screenH, 0, 0, s.screenW, s.screenH, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    };
+    auto image = [&](TargetEntry& t) {
+        if (t.fbo && t.width == s.screenW && t.height == s.screenH) return true;
+        t.destroy();
+        s.boundTexture = 0;
+        if (createTarget(t, s.screenW, s.screenH, true)) return true;
+        t.destroy();
+        return false;
+    };
+    if (uiSame && s.frameReady) {
+        keepCached(frame);
+        blit(s.frameImage.fbo, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        stats_.passesReused = stats_.screenReused = true;
+        finishFrame();
+        return;
+    }
+    // All drawing goes to the screen itself (a framebuffer object can rasterise edge pixels differently);
+    // the retained images are copies of it.
+    bool keepFrame = uiSame && image(s.frameImage);
+    bool drawPasses = true, keepScene = false;
+    if (!frame.passes.empty() && passesSame) {
+        if (s.sceneReady) {
+            drawPasses = false;
+            keepCached(frame);
+            blit(s.sceneImage.fbo, 0);
+            stats_.passesReused = true;
+        } else {
+            keepScene = image(s.sceneImage);
+        }
+    }
     // A screen no pass clears whole would show whatever the last frame left.
     {
         const CameraPass* first = nullptr;
@@ -622,7 +1004,7 @@ void GlRenderer::render(const RenderFrame& frame) {
                        first->viewport.x <= 0 && first->viewport.y <= 0 &&
                        first->viewport.x + first->viewport.width >= 1 &&
                        first->viewport.y + first->viewport.height >= 1;
-        if (!covered) {
+        if (!covered && drawPasses) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT | kDepthClear);
@@ -665,7 +1047,9 @@ void GlRenderer::render(const RenderFrame& frame) {
         }
         bool linear = t->filter == TextureFilter::Linear;
         bool mips = linear && t->mipmaps;
-        if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+        if (mips) buildMipmaps(*t, s.mipScratch);
+        e.mipmaps = mips;
+        e.repeat = t->wrap == TextureWrap::Repeat;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                         mips ? GL_LINEAR_MIPMAP_LINEAR : (linear ? GL_LINEAR : GL_NEAREST));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
@@ -721,7 +1105,8 @@ void GlRenderer::render(const RenderFrame& frame) {
             prog->pass = s.passStamp;
             prog->lightMask = ~0u;
             glUniformMatrix4fv(prog->viewProj, 1, GL_FALSE, &viewProj.m[0][0]);
-            if (prog->ambient >= 0) glUniform3f(prog->ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
+            if (prog->ambient >= 0)
+                glUniform3f(prog->ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
             if (prog->fog >= 0) {
                 glUniform3f(prog->cameraPos, pass.cameraPosition.x, pass.cameraPosition.y,
                             pass.cameraPosition.z);
@@ -782,6 +1167,7 @@ void GlRenderer::render(const RenderFrame& frame) {
     };
 
     for (const CameraPass& pass : frame.passes) {
+        if (!drawPasses) break;
         viewMirrored = determinant3(pass.view) < 0;
         int tw = s.screenW, th = s.screenH;
         s.drawingInto = 0;
@@ -794,24 +1180,8 @@ void GlRenderer::render(const RenderFrame& frame) {
             t.lastUsed = s.frame;
             if (!t.fbo || t.width != pass.targetWidth || t.height != pass.targetHeight) {
                 t.destroy();
-                t.width = pass.targetWidth;
-                t.height = pass.targetHeight;
-                glGenTextures(1, &t.color);
-                s.bindTexture(t.color);
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                             nullptr);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-                glGenRenderbuffers(1, &t.depth);
-                glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-                glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.width, t.height);
-                glGenFramebuffers(1, &t.fbo);
-                glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-                glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-                if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                s.boundTexture = 0;
+                if (!createTarget(t, pass.targetWidth, pass.targetHeight)) {
                     warn("render target " + std::to_string(pass.targetTextureId) + " is incomplete");
                     glBindFramebuffer(GL_FRAMEBUFFER, 0);
                     t.destroy();
@@ -887,7 +1257,7 @@ void GlRenderer::render(const RenderFrame& frame) {
             if (!m) continue;
             Vec3 c = item.model.transformPoint(m->center);
             float d = (c - pass.cameraPosition).lengthSq();
-            uint32_t reach = item.material.unlit ? 0u : (getenv("NOCULL") ? (1u << passLights.count) - 1 : lightsReaching(passLights, item.model, *m));
+            uint32_t reach = item.material.unlit ? 0u : lightsReaching(passLights, item.model, *m);
             (item.material.transparent ? s.transparent : s.opaque).push_back({d, &item, m, reach});
         }
         if (s.opaque.empty() && s.transparent.empty()) continue;
@@ -911,6 +1281,10 @@ void GlRenderer::render(const RenderFrame& frame) {
         glDisable(GL_BLEND);
     }
     s.drawingInto = 0;
+    if (keepScene) {
+        blit(0, s.sceneImage.fbo);
+        s.sceneReady = true;
+    }
 
     // Screen UI: pixels, y down, drawn in batch order over everything.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -919,19 +1293,13 @@ void GlRenderer::render(const RenderFrame& frame) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
-        s.bindVao(s.uiVao);
-        glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
-        // Orphan and refill: the storage is only reallocated when the UI grows.
-        size_t vBytes = frame.uiVertices.size() * sizeof(UiVertex);
-        size_t iBytes = frame.uiIndices.size() * sizeof(uint32_t);
-        if (vBytes > s.uiVboBytes) s.uiVboBytes = std::max(vBytes, s.uiVboBytes * 2);
-        if (iBytes > s.uiEboBytes) s.uiEboBytes = std::max(iBytes, s.uiEboBytes * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.uiVboBytes), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vBytes), frame.uiVertices.data());
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.uiEboBytes), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(iBytes), frame.uiIndices.data());
+        // Each change of texture or shader costs the software rasteriser far more than a draw, and UI
+        // batches alternate (a panel, its label, the next panel...). Batches whose pixels cannot overlap
+        // may be drawn in any order, so they are regrouped by state, keeping the order of every pair
+        // that overlaps, and each run of one state becomes one draw.
         size_t vertexCount = frame.uiVertices.size();
-        bool scissor = false;
+        std::vector<UiDraw>& draws = s.uiDraws;
+        draws.clear();
         for (size_t bi = 0; bi < frame.uiBatches.size(); ++bi) {
             const UiBatch& b = frame.uiBatches[bi];
             if (b.indexCount == 0) continue;
@@ -942,42 +1310,139 @@ void GlRenderer::render(const RenderFrame& frame) {
                 warn("UI batch " + std::to_string(bi) + " reaches past the UI vertices or indices");
                 continue;
             }
+            UiDraw d;
+            d.batch = static_cast<uint32_t>(bi);
+            bool flip = false;
+            d.texture = textureFor(b.texture, flip);
+            d.program = d.texture == s.white ? 0 : (flip ? 2 : 1);
+            if (d.program == 0) d.texture = 0;
+            // Mipmapped images drawn larger than their texels sample level 0 with the magnifying filter
+            // everywhere; a plain linear sampler gives the same texels without working out a level of
+            // detail per pixel (a fullscreen vignette is the common case).
+            if (d.program == 1 && b.texture) {
+                auto it = s.textures.find(b.texture->id.value());
+                if (it != s.textures.end() && it->second.mipmaps &&
+                    magnifiedEverywhere(frame, b, static_cast<float>(it->second.width),
+                                        static_cast<float>(it->second.height)))
+                    d.sampler = s.magSampler(it->second.repeat);
+            }
+            float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+            for (uint32_t k = 0; k < b.indexCount; ++k) {
+                const Vec2& p = frame.uiVertices[frame.uiIndices[b.firstIndex + k] + b.baseVertex].position;
+                lo[0] = std::min(lo[0], p.x), lo[1] = std::min(lo[1], p.y);
+                hi[0] = std::max(hi[0], p.x), hi[1] = std::max(hi[1], p.y);
+            }
+            // Whole pixels around everything the triangles can touch, cut to the clip rect.
+            d.x0 = static_cast<int>(std::floor(std::max(lo[0], -1e6f))) - 1;
+            d.y0 = static_cast<int>(std::floor(std::max(lo[1], -1e6f))) - 1;
+            d.x1 = static_cast<int>(std::ceil(std::min(hi[0], 1e6f))) + 1;
+            d.y1 = static_cast<int>(std::ceil(std::min(hi[1], 1e6f))) + 1;
             if (b.scissor) {
-                int sx = static_cast<int>(std::floor(b.scissorRect.x));
-                int sy = static_cast<int>(std::floor(b.scissorRect.y));
-                int sw = std::max(0, static_cast<int>(std::ceil(b.scissorRect.x + b.scissorRect.width)) - sx);
-                int sh =
-                    std::max(0, static_cast<int>(std::ceil(b.scissorRect.y + b.scissorRect.height)) - sy);
+                d.scissor = true;
+                d.sx = static_cast<int>(std::floor(b.scissorRect.x));
+                d.sy = static_cast<int>(std::floor(b.scissorRect.y));
+                d.sw = std::max(0, static_cast<int>(std::ceil(b.scissorRect.x + b.scissorRect.width)) - d.sx);
+                d.sh =
+                    std::max(0, static_cast<int>(std::ceil(b.scissorRect.y + b.scissorRect.height)) - d.sy);
+                d.x0 = std::max(d.x0, d.sx), d.y0 = std::max(d.y0, d.sy);
+                d.x1 = std::min(d.x1, d.sx + d.sw), d.y1 = std::min(d.y1, d.sy + d.sh);
+            }
+            draws.push_back(d);
+        }
+        orderUiDraws(draws, s.uiOrder);
+
+        // Indices in drawing order, each batch's base vertex folded in.
+        std::vector<uint32_t>& indices = s.uiIndices;
+        indices.clear();
+        for (uint32_t di : s.uiOrder) {
+            const UiBatch& b = frame.uiBatches[draws[di].batch];
+            draws[di].first = static_cast<uint32_t>(indices.size());
+            // Whole triangles only, as a draw of its own would take them.
+            for (uint32_t k = 0; k < b.indexCount / 3 * 3; ++k)
+                indices.push_back(frame.uiIndices[b.firstIndex + k] + b.baseVertex);
+        }
+        s.bindVao(s.uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
+        // Orphan and refill: the storage is only reallocated when the UI grows.
+        size_t vBytes = frame.uiVertices.size() * sizeof(UiVertex);
+        size_t iBytes = indices.size() * sizeof(uint32_t);
+        if (vBytes > s.uiVboBytes) s.uiVboBytes = std::max(vBytes, s.uiVboBytes * 2);
+        if (iBytes > s.uiEboBytes) s.uiEboBytes = std::max(iBytes, s.uiEboBytes * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.uiVboBytes), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vBytes), frame.uiVertices.data());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.uiEboBytes), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(iBytes), indices.data());
+
+        bool scissor = false;
+        for (size_t oi = 0; oi < s.uiOrder.size();) {
+            const UiDraw& d = draws[s.uiOrder[oi]];
+            uint32_t first = d.first, count = 0;
+            size_t end = oi;
+            while (end < s.uiOrder.size() && draws[s.uiOrder[end]].sameState(d)) {
+                count += frame.uiBatches[draws[s.uiOrder[end]].batch].indexCount / 3 * 3;
+                ++end;
+            }
+            oi = end;
+            if (d.scissor) {
                 if (!scissor) glEnable(GL_SCISSOR_TEST);
                 scissor = true;
-                glScissor(sx, s.screenH - (sy + sh), sw, sh);
+                glScissor(d.sx, s.screenH - (d.sy + d.sh), d.sw, d.sh);
             } else if (scissor) {
                 glDisable(GL_SCISSOR_TEST);
                 scissor = false;
             }
-            bool flip = false;
-            GLuint tex = textureFor(b.texture, flip);
-            UiProgram& prog = s.uiPrograms[tex == s.white ? 0 : (flip ? 2 : 1)];
+            UiProgram& prog = s.uiPrograms[d.program];
             s.useProgram(prog.program);
             if (prog.screenW != s.screenW || prog.screenH != s.screenH) {
                 prog.screenW = s.screenW;
                 prog.screenH = s.screenH;
                 glUniform2f(prog.screen, static_cast<float>(s.screenW), static_cast<float>(s.screenH));
             }
-            if (tex != s.white) s.bindTexture(tex);
-            glDrawElementsBaseVertex(
-                GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                reinterpret_cast<void*>(static_cast<size_t>(b.firstIndex) * sizeof(uint32_t)),
-                static_cast<GLint>(b.baseVertex));
+            if (d.program != 0) s.bindTexture(d.texture);
+            if (d.sampler != s.boundSampler) glBindSampler(0, d.sampler);
+            s.boundSampler = d.sampler;
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<size_t>(first) * sizeof(uint32_t)));
             ++stats_.drawCalls;
         }
+        if (s.boundSampler) glBindSampler(0, 0);
+        s.boundSampler = 0;
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
     glUseProgram(0);
     s.boundVao = s.boundProgram = 0;
+    if (keepFrame) {
+        blit(0, s.frameImage.fbo);
+        s.frameReady = true;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    finishFrame();
+}
 
+void GlRenderer::setFrameReuse(bool on) { impl_->reuse = on; }
+
+void GlRenderer::keepCached(const RenderFrame& frame) {
+    Impl& s = *impl_;
+    auto touch = [&](uint32_t id) {
+        if (auto it = s.meshes.find(id); it != s.meshes.end()) it->second.lastUsed = s.frame;
+        if (auto it = s.textures.find(id); it != s.textures.end()) it->second.lastUsed = s.frame;
+        if (auto it = s.targets.find(id); it != s.targets.end()) it->second.lastUsed = s.frame;
+    };
+    for (const CameraPass& p : frame.passes) {
+        if (p.targetTextureId) touch(p.targetTextureId);
+        for (const DrawItem& item : p.items) {
+            if (item.mesh) touch(item.mesh->id.value());
+            if (item.material.texture) touch(item.material.texture->id.value());
+        }
+    }
+    for (const UiBatch& b : frame.uiBatches)
+        if (b.texture) touch(b.texture->id.value());
+}
+
+void GlRenderer::finishFrame() {
+    Impl& s = *impl_;
     // Drop what has not been used for a while (freed meshes never say so otherwise).
     if (s.frame % 30 == 0) {
         auto stale = [&](uint64_t lastUsed) {

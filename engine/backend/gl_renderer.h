@@ -2,7 +2,8 @@
 // Draws a RenderFrame with OpenGL 3.3 core into the current context: camera passes (lit opaque meshes,
 // then transparent ones back to front), render-target passes, then the screen UI. GPU copies of meshes
 // and textures are cached by resource id and version; ids the frame lists as released, and ids not drawn
-// for a while, are dropped.
+// for a while, are dropped. A frame that repeats the last one is copied from a retained image instead of
+// drawn (its camera passes alone when only the UI changed); the picture is the same either way.
 
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,8 @@ public:
         size_t cachedMeshes = 0;
         size_t cachedTextures = 0;
         size_t renderTargets = 0;
+        bool passesReused = false;  ///< last frame: the camera passes repeated and were copied, not drawn
+        bool screenReused = false;  ///< last frame: the whole screen repeated and was copied
     };
 
     /// Compiles the shaders in the current GL 3.3 context. Returns null and fills `error` on failure.
@@ -42,6 +45,9 @@ public:
     /// Writes readPixels() as an RGB PNG. False when there is no frame or the file cannot be written.
     bool writePng(const std::string& path) const;
 
+    /// Copying the last picture when a frame repeats the last one (by value, id and version), default on.
+    /// Off, every frame is drawn in full (benchmarks of drawing).
+    void setFrameReuse(bool on);
     /// Frames a cached mesh, texture or render target survives without being used (default 300).
     void setCacheLifetime(int frames);
     const Stats& stats() const { return stats_; }
@@ -52,6 +58,8 @@ private:
     struct Impl;
     GlRenderer();
     void warn(const std::string& text);
+    void finishFrame();
+    void keepCached(const RenderFrame& frame);
 
     std::unique_ptr<Impl> impl_;
     Stats stats_;

@@ -178,13 +178,20 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config, std::string& 
 Window::~Window() = default;
 
 void Window::setVsync(bool on) {
+    // The app re-states its wishes every frame; only a change reaches the driver.
+    if (vsyncSet_ && vsync_ == on) return;
+    vsyncSet_ = true;
+    vsync_ = on;
     // Adaptive sync first (tears instead of halving the rate on a late frame), then plain.
     if (on && SDL_GL_SetSwapInterval(-1) == 0) return;
     SDL_GL_SetSwapInterval(on ? 1 : 0);
 }
 
 void Window::setFrameRateCap(int fps) {
-    frameRateCap_ = std::max(fps, 0);
+    fps = std::max(fps, 0);
+    // Restarting the schedule on every call would skip every sleep when the cap is set each frame.
+    if (fps == frameRateCap_) return;
+    frameRateCap_ = fps;
     nextFrameAt_ = 0;
 }
 

@@ -101,7 +101,8 @@ private:
     int width_ = 0, height_ = 0;
     bool focused_ = true, minimized_ = false;
     int frameRateCap_ = 0;
-    double nextFrameAt_ = 0;  // seconds on the performance counter
+    bool vsync_ = false, vsyncSet_ = false;  // swap interval last asked of the driver
+    double nextFrameAt_ = 0;                 // seconds on the performance counter
     std::string driver_, glDescription_;
 };
 
