@@ -484,5 +484,47 @@ TEST_F(GlRendererTest, ScreenshotIsAnRgbPng) {
     if (!env) std::filesystem::remove(path);
 }
 
+// A repeated frame may be copied from the last one; any change must still reach the screen.
+TEST_F(GlRendererTest, ReusedFramesStillShowEveryChange) {
+    auto build = [&](Color cubeColor, Vec3 cubeAt, Color uiColor, float uiX) {
+        frame.clear();
+        CameraPass& p = addPass();
+        p.ambient = Color::white();
+        DrawItem d = cubeItem(cubeColor);
+        d.model = Mat4::trs(cubeAt, {}, Vec3::one());
+        p.items.push_back(d);
+        addUiQuad(frame, {uiX, 10, 20, 20}, uiColor);
+    };
+    build({1, 0, 0}, {0, 0, 0}, {0, 1, 0}, 10);
+    draw();
+    draw();  // identical: may be reused
+    EXPECT_GT(at(kW / 2, kH / 2).r, 200);
+    EXPECT_GT(at(20, 20).g, 200);
+    struct Step {
+        const char* what;
+        Color cube;
+        Vec3 cubeAt;
+        Color ui;
+        float uiX;
+    } steps[] = {
+        {"cube colour", {0, 0, 1}, {0, 0, 0}, {0, 1, 0}, 10},
+        {"cube moved off screen", {0, 0, 1}, {20, 0, 0}, {0, 1, 0}, 10},
+        {"UI colour over unchanged passes", {0, 0, 1}, {20, 0, 0}, {1, 0, 0}, 10},
+        {"UI moved", {0, 0, 1}, {20, 0, 0}, {1, 0, 0}, 100},
+    };
+    for (const Step& s : steps) {
+        build(s.cube, s.cubeAt, s.ui, s.uiX);
+        draw();
+        Rgb centre = at(kW / 2, kH / 2);
+        if (s.cubeAt.x == 0)
+            EXPECT_GT(centre.b, 200) << s.what;
+        else
+            EXPECT_EQ(centre.r + centre.g, 0) << s.what;  // only the blue background
+        Rgb ui = at(static_cast<int>(s.uiX) + 10, 20);
+        EXPECT_GT(s.ui.r > 0 ? ui.r : ui.g, 200) << s.what;
+        if (s.uiX != 10) EXPECT_LT(at(20, 20).r, 50) << s.what << ": the old quad is gone";
+    }
+}
+
 }  // namespace
 }  // namespace hn
