@@ -11,11 +11,12 @@ with y going down (the helpers turn that into anchors and positions). Every visi
 key of assets/lang/*.json.
 """
 
-import json
 import os
+import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
-SCENES = os.path.join(ROOT, "assets", "scenes")
+sys.path.insert(0, os.path.dirname(__file__))
+from scenekit import Scene  # noqa: E402
+
 
 # Palette: near-black rooms, dried-blood reds, candle-light text.
 BG = "#07060a"
@@ -32,27 +33,6 @@ INK = "#1a1410"
 
 # Mode roots of the modes scene, by the "mode" index the menu stores.
 MODES = ["keys", "keys2", "delivery", "collect", "feeding", "survival", "chores"]
-
-
-class Scene:
-    def __init__(self, name):
-        self.name = name
-        self.objects = []
-        self._ids = set()
-
-    def uid(self, base):
-        base = base.replace(" ", "_")
-        n, i = base, 2
-        while n in self._ids:
-            n, i = f"{base}{i}", i + 1
-        self._ids.add(n)
-        return n
-
-    def write(self, file):
-        data = {"name": self.name, "objects": self.objects}
-        with open(os.path.join(SCENES, file), "w", encoding="utf-8") as f:
-            json.dump(data, f, ensure_ascii=False, indent=1)
-            f.write("\n")
 
 
 def rect_tl(x, y, w, h, pivot=(0, 1)):

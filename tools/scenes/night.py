@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 
 from scenekit import (Scene, audio, ball, box, button, call, camera, canvas, capsule, clip, comp,  # noqa: E402
                       component, controller, cylinder, directional_light, group, image, label, look_rotation,
-                      number, obj, panel, point_light, prim, rect_at, rect_fill, rect_tl, ref, seeded, ui,
+                      number, obj, panel, point_light, prim, rect_at, rect_fill, rect_tl, ref, room_shell, seeded, ui,
                       write_png, write_wav, yaw_towards)
 
 # ---------------------------------------------------------------- palette
@@ -474,12 +474,7 @@ def build_house(scene, n):
                                          comp("AudioListener", enabled=False)],
                   pos=cam_pos, rot=look_rotation(cam_pos, target))
         parts = [
-            box(scene, "Floor", [0, -0.05, 0], [6.2, 0.1, 6.2], floor),
-            box(scene, "Ceiling", [0, 3.05, 0], [6.2, 0.1, 6.2], "#3a3a36"),
-            box(scene, "WallN", [0, 1.5, 3.05], [6.2, 3, 0.1], wall),
-            box(scene, "WallS", [0, 1.5, -3.05], [6.2, 3, 0.1], wall),
-            box(scene, "WallE", [3.05, 1.5, 0], [0.1, 3, 6.2], wall),
-            box(scene, "WallW", [-3.05, 1.5, 0], [0.1, 3, 6.2], wall),
+            *room_shell(scene, wall, floor, "#3a3a36"),
             box(scene, "SkirtingN", [0, 0.09, 2.98], [6.0, 0.18, 0.06], TRIM),
             box(scene, "SkirtingS", [0, 0.09, -2.98], [6.0, 0.18, 0.06], TRIM),
             box(scene, "SkirtingE", [2.98, 0.09, 0], [0.06, 0.18, 6.0], TRIM),
@@ -772,29 +767,6 @@ def food_child(o, name):
     raise KeyError(name)
 
 
-def write_rgba_png(rel, size, pixel):
-    """An RGBA PNG; `pixel(x, y)` returns (r, g, b, a) in 0..255."""
-    import struct
-    import zlib
-    rows = bytearray()
-    for y in range(size):
-        rows.append(0)
-        for x in range(size):
-            rows += bytes(pixel(x, y))
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    path = os.path.join(os.path.dirname(__file__), "..", "..", "assets", rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
-    return rel
-
-
 def food_icon_shapes():
     """Pictures of the five foods, drawn as soft silhouettes in their own colours (64 x 64)."""
     def disc(x, y, cx, cy, rx, ry):
@@ -852,7 +824,7 @@ def food_icon_shapes():
         def px(x, y, shape=shape):
             c = shape(x, y)
             return (0, 0, 0, 0) if c is None else (*c, 255)
-        icons.append(write_rgba_png("textures/food_%s.png" % kind, 64, px))
+        icons.append(write_png("textures/food_%s.png" % kind, 64, 64, px, rgba=True))
     return icons
 
 
@@ -1175,12 +1147,7 @@ def kitchen_props(scene):
     """The kitchen itself and the six stations' things, each station with its animator."""
     wall, floor = "#3a3630", "#2a2420"
     room = [
-        box(scene, "Floor", [0, -0.05, 0], [6.2, 0.1, 6.2], floor),
-        box(scene, "Ceiling", [0, 3.05, 0], [6.2, 0.1, 6.2], "#18181a"),
-        box(scene, "WallN", [0, 1.5, 3.05], [6.2, 3, 0.1], wall),
-        box(scene, "WallS", [0, 1.5, -3.05], [6.2, 3, 0.1], wall),
-        box(scene, "WallE", [3.05, 1.5, 0], [0.1, 3, 6.2], wall),
-        box(scene, "WallW", [-3.05, 1.5, 0], [0.1, 3, 6.2], wall),
+        *room_shell(scene, wall, floor, "#18181a"),
         box(scene, "Tiles", [0, 1.35, 3.0], [6.0, 0.9, 0.02], "#5a6a62"),
         box(scene, "Counter", [0, 0.45, 2.6], [5.6, 0.9, 0.8], "#4a3a2a"),
         box(scene, "CounterTop", [0, 0.92, 2.6], [5.7, 0.05, 0.85], "#807060"),

@@ -131,6 +131,18 @@ def box(scene, name, pos, size, color, **kw):
     return prim(scene, "cube", name, pos, size, color, **kw)
 
 
+def room_shell(scene, wall, floor, ceiling):
+    """Floor, ceiling and the four walls (N, S, E, W) of a 6 m square room, 3 m high, centred on the origin."""
+    return [
+        box(scene, "Floor", [0, -0.05, 0], [6.2, 0.1, 6.2], floor),
+        box(scene, "Ceiling", [0, 3.05, 0], [6.2, 0.1, 6.2], ceiling),
+        box(scene, "WallN", [0, 1.5, 3.05], [6.2, 3, 0.1], wall),
+        box(scene, "WallS", [0, 1.5, -3.05], [6.2, 3, 0.1], wall),
+        box(scene, "WallE", [3.05, 1.5, 0], [0.1, 3, 6.2], wall),
+        box(scene, "WallW", [-3.05, 1.5, 0], [0.1, 3, 6.2], wall),
+    ]
+
+
 def ball(scene, name, pos, size, color, **kw):
     return prim(scene, "sphere", name, pos, size, color, **kw)
 
@@ -297,20 +309,19 @@ def controller(rel, parameters, states, transitions, default=None):
 
 # ---------------------------------------------------------------- generated textures and sounds
 
-def write_png(rel, width, height, pixel):
-    """A grey + alpha PNG; `pixel(x, y)` returns (grey, alpha) in 0..255."""
+def write_png(rel, width, height, pixel, rgba=False):
+    """A grey + alpha PNG, `pixel(x, y)` giving (grey, alpha); with rgba, (r, g, b, a). Channels 0..255."""
     rows = bytearray()
     for y in range(height):
         rows.append(0)
         for x in range(width):
-            g, a = pixel(x, y)
-            rows += bytes((g, a))
+            rows += bytes(pixel(x, y))
 
     def chunk(kind, data):
         c = struct.pack(">I", len(data)) + kind + data
         return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 4, 0, 0, 0))
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6 if rgba else 4, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
     path = os.path.join(ASSETS, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
