@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/scene/assets.h"
+#include "engine/scene/json_file.h"
 
 namespace hn {
 
@@ -377,25 +376,9 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const json& j, std::strin
 
 std::shared_ptr<AnimationClip> AnimationClip::load(const std::string& assetName, std::string& err) {
     if (assetName.starts_with("gen:")) return generate(assetName, err);
-    std::ifstream in(Assets::path(assetName));
-    if (!in) {
-        err = "cannot open " + Assets::path(assetName);
-        return nullptr;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    json j = json::parse(ss.str(), nullptr, false, true);
-    if (j.is_discarded()) {
-        err = "not valid JSON";
-        return nullptr;
-    }
-    std::string stem = assetName.substr(assetName.find_last_of('/') + 1);
-    for (const char* ext : {".clip.json", ".json"})
-        if (stem.ends_with(ext)) {
-            stem.resize(stem.size() - std::string_view(ext).size());
-            break;
-        }
-    auto clip = fromJson(j, stem, err);
+    json j;
+    if (!readJsonFile(Assets::path(assetName), j, err)) return nullptr;
+    auto clip = fromJson(j, assetStem(assetName, ".clip.json"), err);
     if (clip)
         for (auto& p : clip->problems) Log::warning(assetName + ": " + p);
     return clip;

@@ -1,10 +1,9 @@
 #include "engine/anim/animator_controller.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/scene/assets.h"
+#include "engine/scene/json_file.h"
 
 namespace hn {
 
@@ -322,25 +321,9 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const json& j, 
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::load(const std::string& assetName, std::string& err) {
-    std::ifstream in(Assets::path(assetName));
-    if (!in) {
-        err = "cannot open " + Assets::path(assetName);
-        return nullptr;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    json j = json::parse(ss.str(), nullptr, false, true);
-    if (j.is_discarded()) {
-        err = "not valid JSON";
-        return nullptr;
-    }
-    std::string stem = assetName.substr(assetName.find_last_of('/') + 1);
-    for (const char* ext : {".controller.json", ".json"})
-        if (stem.ends_with(ext)) {
-            stem.resize(stem.size() - std::string_view(ext).size());
-            break;
-        }
-    auto c = fromJson(j, stem, err);
+    json j;
+    if (!readJsonFile(Assets::path(assetName), j, err)) return nullptr;
+    auto c = fromJson(j, assetStem(assetName, ".controller.json"), err);
     if (c)
         for (auto& p : c->problems()) Log::warning(assetName + ": " + p);
     return c;

@@ -1,33 +1,17 @@
 #include "engine/scene/scene_loader.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/scene/json_file.h"
 #include "engine/scene/reflect.h"
 
 namespace hn {
 
 namespace {
-
-bool readJsonFile(const std::string& path, json& out, std::string& err) {
-    std::ifstream in(path);
-    if (!in) {
-        err = "cannot open file";
-        return false;
-    }
-    try {
-        out = json::parse(in, nullptr, true, /*ignore_comments=*/true);
-    } catch (const std::exception& ex) {
-        err = std::string("bad JSON: ") + ex.what();
-        return false;
-    }
-    return true;
-}
 
 class Builder {
 public:
