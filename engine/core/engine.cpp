@@ -229,17 +229,28 @@ void Engine::disableCallbacks(Component* c) {
     c->onDisable();
 }
 
+void Engine::wake(Component* c) {
+    if (c->awoken_) return;
+    c->awoken_ = true;
+    c->awake();
+}
+
+void Engine::wakeAndEnable(GameObject* o) {
+    // Index loop: a created hook may add components (they get their hooks from attach) or switch the object
+    // off again. The transform has no hooks.
+    auto& comps = o->components_;
+    for (size_t i = 0; i < comps.size() && o->activeInHierarchy_; ++i) {
+        Component* c = comps[i].get();
+        if (c == o->transform_ || c->destroyPending_) continue;
+        wake(c);
+        if (c->enabled_ && !c->callbackEnabled_ && o->activeInHierarchy_) enableCallbacks(c);
+    }
+}
+
 void Engine::componentAttached(Component* c) {
     GameObject* o = c->object_;
-    if (dynamic_cast<Transform*>(c)) {
-        c->flags_ = Component::kNoUpdate | Component::kNoLateUpdate | Component::kNoFixedUpdate;
-        return;
-    }
     if (!o->live_ || o->template_ || !o->activeInHierarchy_) return;
-    if (!c->awoken_) {
-        c->awoken_ = true;
-        c->awake();
-    }
+    wake(c);
     if (c->enabled_ && !c->callbackEnabled_ && o->activeInHierarchy_ && !c->destroyPending_) enableCallbacks(c);
 }
 
@@ -247,10 +258,7 @@ void Engine::componentEnabledChanged(Component* c) {
     GameObject* o = c->object_;
     if (!o->live_ || o->template_ || !o->activeInHierarchy_ || c->destroyPending_) return;
     if (c->enabled_ && !c->callbackEnabled_) {
-        if (!c->awoken_) {
-            c->awoken_ = true;
-            c->awake();
-        }
+        wake(c);
         enableCallbacks(c);
     } else if (!c->enabled_ && c->callbackEnabled_) {
         disableCallbacks(c);
@@ -264,15 +272,7 @@ void Engine::refreshActive(GameObject* o, bool parentActive) {
     if (o->live_ && !o->template_ && was != now && !o->destroyPending_) {
         auto& comps = o->components_;
         if (now) {
-            for (size_t i = 0; i < comps.size() && o->activeInHierarchy_; ++i) {
-                Component* c = comps[i].get();
-                if (c->destroyPending_) continue;
-                if (!c->awoken_) {
-                    c->awoken_ = true;
-                    c->awake();
-                }
-                if (c->enabled_ && !c->callbackEnabled_ && o->activeInHierarchy_) enableCallbacks(c);
-            }
+            wakeAndEnable(o);
         } else {
             stopRoutinesOfObject(o);
             for (size_t i = 0; i < comps.size(); ++i)
@@ -312,23 +312,8 @@ void Engine::activateLoaded(GameObject* root) {
         Transform* p = o->transform_->parent();
         o->activeInHierarchy_ = o->activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
     }
-    for (GameObject* o : order) {
-        if (!o->activeInHierarchy_ || o->destroyPending_) continue;
-        auto& comps = o->components_;
-        for (size_t i = 0; i < comps.size() && o->activeInHierarchy_; ++i) {
-            Component* c = comps[i].get();
-            if (dynamic_cast<Transform*>(c)) {
-                c->flags_ = Component::kNoUpdate | Component::kNoLateUpdate | Component::kNoFixedUpdate;
-                continue;
-            }
-            if (c->destroyPending_) continue;
-            if (!c->awoken_) {
-                c->awoken_ = true;
-                c->awake();
-            }
-            if (c->enabled_ && !c->callbackEnabled_ && o->activeInHierarchy_) enableCallbacks(c);
-        }
-    }
+    for (GameObject* o : order)
+        if (o->activeInHierarchy_ && !o->destroyPending_) wakeAndEnable(o);
 }
 
 // ---------------------------------------------------------------- objects
@@ -345,7 +330,6 @@ GameObject* Engine::createObject(std::string name, Transform* parent) {
     GameObject* raw = o.get();
     raw->live_ = true;
     adoptObject(std::move(o));
-    raw->transform_->flags_ = Component::kNoUpdate | Component::kNoLateUpdate | Component::kNoFixedUpdate;
     if (parent) raw->transform_->setParent(parent, false);
     return raw;
 }
@@ -396,7 +380,6 @@ GameObject* Engine::cloneObject(const GameObject& original, Transform* parent) {
         dst->tag_ = src.tag_;
         dst->layer_ = src.layer_;
         dst->activeSelf_ = src.activeSelf_;
-        dst->transform_->flags_ = Component::kNoUpdate | Component::kNoLateUpdate | Component::kNoFixedUpdate;
         adoptObject(std::move(o));
         map[&src] = dst;
         map[src.transform_] = dst->transform_;
@@ -429,20 +412,11 @@ GameObject* Engine::cloneObject(const GameObject& original, Transform* parent) {
 }
 
 GameObject* Engine::instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
-    makeCurrent();
     // Pose first, then activate, so created/enabled hooks see the final pose.
-    GameObject* tmpParent = nullptr;
-    (void)tmpParent;
-    GameObject* o = nullptr;
-    {
-        bool wasActive = original.activeSelf_;
-        const_cast<GameObject&>(original).activeSelf_ = false;
-        o = instantiate(original, parent);
-        const_cast<GameObject&>(original).activeSelf_ = wasActive;
-        o->transform_->setPosition(position);
-        o->transform_->setRotation(rotation);
-        if (wasActive) o->setActive(true);
-    }
+    GameObject* o = cloneObject(original, parent);
+    o->transform_->setPosition(position);
+    o->transform_->setRotation(rotation);
+    activateLoaded(o);
     return o;
 }
 

@@ -212,6 +212,9 @@ private:
     void addModule(std::type_index t, std::unique_ptr<EngineModule> m);
     void forEachObjectUntil(const std::function<bool(GameObject&)>& fn, bool includeInactive) const;
     void refreshActive(GameObject* o, bool parentActive);
+    void wake(Component* c);
+    /// Created (once) and enabled hooks for every component of an object now active in the hierarchy.
+    void wakeAndEnable(GameObject* o);
     void enableCallbacks(Component* c);
     void disableCallbacks(Component* c);
     void listAdd(Component* c);

@@ -8,6 +8,8 @@ namespace hn {
 GameObject::GameObject(std::string name) : name_(std::move(name)) {
     auto t = std::make_unique<Transform>();
     t->object_ = this;
+    // Never stepped: keeps it out of the update lists from the start.
+    t->flags_ = Component::kNoUpdate | Component::kNoLateUpdate | Component::kNoFixedUpdate;
     transform_ = t.get();
     components_.push_back(std::move(t));
 }
