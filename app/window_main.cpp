@@ -82,9 +82,7 @@ int runWindow(const Options& options, const UiBridge& ui) {
     }
 
     bool screenshot = !options.screenshot.empty();
-    Options opts = options;
-    if (screenshot) opts.headless = false;
-    Runner runner(opts, ui);
+    Runner runner(options, ui);
     // The placeholder adverts run for real in the window; the app opens links with the desktop's opener.
     Application::setUrlOpenerEnabled(!screenshot);
     Input::setMobile(false);

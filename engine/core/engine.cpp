@@ -105,7 +105,6 @@ void Engine::frame(double realSeconds) {
     if (pendingScene_ >= 0) doSceneLoad();
     compactLists();
     endOfFrame_.emit();
-    input_->endFrame();
 }
 
 void Engine::runFor(double seconds, double dt) {

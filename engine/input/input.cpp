@@ -97,12 +97,10 @@ void Input::beginFrame() {
                 break;
             }
             case Event::MouseMove: mouse_ = e.pos; break;
-            case Event::MouseButton: break;
         }
     }
     queue_.clear();
 }
 
-void Input::endFrame() {}
 
 }  // namespace hn

@@ -61,7 +61,6 @@ public:
 
     // --- engine ---
     void beginFrame();
-    void endFrame();
     const std::vector<Touch>& touches() const { return touches_; }
     bool keyHeld(Key k) const { return held_[static_cast<int>(k)]; }
     bool keyDown(Key k) const { return down_[static_cast<int>(k)]; }
@@ -70,7 +69,7 @@ public:
 
 private:
     struct Event {
-        enum Kind { KeyEv, TouchEv, MouseMove, MouseButton } kind;
+        enum Kind { KeyEv, TouchEv, MouseMove } kind;
         int a = 0;      // key, finger or button
         int b = 0;      // down flag or phase
         Vec2 pos;

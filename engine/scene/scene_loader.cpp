@@ -152,7 +152,7 @@ public:
                 return nullptr;
             }
             o = engine_.cloneObject(*tpl, nullptr);
-            if (asTemplate) markTemplate(o);
+            if (asTemplate) engine_.releaseToTemplates(o);  // a template made from another template
             if (j.contains("name")) o->setName(name);
             name = o->name();
         } else {
@@ -210,18 +210,6 @@ public:
             }
         }
         return o;
-    }
-
-    void markTemplate(GameObject* o) {
-        // A template built from another template: move the copy out of the scene store.
-        std::vector<GameObject*> stack{o};
-        while (!stack.empty()) {
-            GameObject* g = stack.back();
-            stack.pop_back();
-            g->template_ = true;
-            for (Transform* k : g->transform().children()) stack.push_back(&k->gameObject());
-        }
-        engine_.releaseToTemplates(o);
     }
 
     void runFixups() {
