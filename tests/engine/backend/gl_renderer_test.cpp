@@ -522,7 +522,9 @@ TEST_F(GlRendererTest, ReusedFramesStillShowEveryChange) {
             EXPECT_EQ(centre.r + centre.g, 0) << s.what;  // only the blue background
         Rgb ui = at(static_cast<int>(s.uiX) + 10, 20);
         EXPECT_GT(s.ui.r > 0 ? ui.r : ui.g, 200) << s.what;
-        if (s.uiX != 10) EXPECT_LT(at(20, 20).r, 50) << s.what << ": the old quad is gone";
+        if (s.uiX != 10) {
+            EXPECT_LT(at(20, 20).r, 50) << s.what << ": the old quad is gone";
+        }
     }
 }
 
