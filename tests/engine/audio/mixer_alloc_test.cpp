@@ -10,6 +10,9 @@
 #include "engine/audio/clip_generator.h"
 #include "engine/audio/mixer.h"
 
+// new and delete below both go to malloc and free; GCC cannot see through the replacement and warns.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
