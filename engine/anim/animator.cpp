@@ -163,17 +163,20 @@ bool Animator::hasState(std::string_view n) const {
     return d && d->stateIndex(n) >= 0;
 }
 
-void Animator::play(std::string_view stateName, int layer, float normalizedTime) {
-    if (!checkLayer(layer)) return;
+int Animator::stateToPlay(std::string_view stateName, int layer) {
+    if (!checkLayer(layer)) return -1;
     if (!ensureBound()) {
         warn("nocontroller", "no controller to play '" + std::string(stateName) + "' on");
-        return;
+        return -1;
     }
     int s = def_->stateIndex(stateName);
-    if (s < 0) {
-        warn("state|" + std::string(stateName), "state '" + std::string(stateName) + "' does not exist");
-        return;
-    }
+    if (s < 0) warn("state|" + std::string(stateName), "state '" + std::string(stateName) + "' does not exist");
+    return s;
+}
+
+void Animator::play(std::string_view stateName, int layer, float normalizedTime) {
+    int s = stateToPlay(stateName, layer);
+    if (s < 0) return;
     const bool timeGiven = std::isfinite(normalizedTime);
     const Playing& playing = inTransition_ ? next_ : current_;
     if (!timeGiven && playing.state == s) return;
@@ -193,16 +196,8 @@ void Animator::crossFadeInFixedTime(std::string_view stateName, float seconds, i
 
 void Animator::startFade(std::string_view stateName, double duration, bool normalized, int layer,
                          float normalizedTime) {
-    if (!checkLayer(layer)) return;
-    if (!ensureBound()) {
-        warn("nocontroller", "no controller to play '" + std::string(stateName) + "' on");
-        return;
-    }
-    int s = def_->stateIndex(stateName);
-    if (s < 0) {
-        warn("state|" + std::string(stateName), "state '" + std::string(stateName) + "' does not exist");
-        return;
-    }
+    int s = stateToPlay(stateName, layer);
+    if (s < 0) return;
     const bool timeGiven = std::isfinite(normalizedTime);
     if (!timeGiven && (inTransition_ ? next_ : current_).state == s) return;
     if (inTransition_) current_ = next_;  // a fade in progress completes at once

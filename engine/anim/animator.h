@@ -119,6 +119,9 @@ private:
     int pickTransition(double fromN, double toN, bool fresh) const;
     bool exitReached(const AnimatorTransition& t, double fromN, double toN, bool fresh) const;
     void startTransition(int transition);
+    /// The state a play or fade request names, or -1 (warned once) for a bad layer, no controller or no
+    /// such state.
+    int stateToPlay(std::string_view stateName, int layer);
     void startFade(std::string_view stateName, double seconds, bool normalizedSeconds, int layer,
                    float normalizedTime);
     void apply();
