@@ -26,6 +26,11 @@ float bulletDamping(float drag, float dt) {
     return std::clamp(1.0f - std::pow(1.0f + dt * drag, -1.0f / dt), 0.0f, 1.0f);
 }
 
+/// A rigid body's linear and angular damping for steps of `dt`.
+void applyDamping(btRigidBody& rb, float drag, float angularDrag, float dt) {
+    rb.setDamping(bulletDamping(drag, dt), bulletDamping(angularDrag, dt));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -264,7 +269,7 @@ void PhysicsWorld::Impl::buildObject(Body& b) {
     o.setRollingFriction(b.shape.type == ShapeType::Sphere || b.shape.type == ShapeType::Capsule ? 0.02f
                                                                                                  : 0.0f);
     if (btRigidBody* rb = b.rigid()) {
-        rb->setDamping(bulletDamping(b.drag, kFixedStep), bulletDamping(b.angularDrag, kFixedStep));
+        applyDamping(*rb, b.drag, b.angularDrag, kFixedStep);
         rb->setAngularFactor(b.freezeRotation ? 0.0f : 1.0f);
     }
 }
@@ -663,8 +668,7 @@ void PhysicsWorld::setDrag(BodyId id, float drag) {
     Body* b = impl_->find(id);
     if (!b) return;
     b->drag = std::max(drag, 0.0f);
-    if (btRigidBody* rb = b->rigid())
-        rb->setDamping(bulletDamping(b->drag, kFixedStep), bulletDamping(b->angularDrag, kFixedStep));
+    if (btRigidBody* rb = b->rigid()) applyDamping(*rb, b->drag, b->angularDrag, kFixedStep);
 }
 
 float PhysicsWorld::drag(BodyId id) const {
@@ -676,8 +680,7 @@ void PhysicsWorld::setAngularDrag(BodyId id, float drag) {
     Body* b = impl_->find(id);
     if (!b) return;
     b->angularDrag = std::max(drag, 0.0f);
-    if (btRigidBody* rb = b->rigid())
-        rb->setDamping(bulletDamping(b->drag, kFixedStep), bulletDamping(b->angularDrag, kFixedStep));
+    if (btRigidBody* rb = b->rigid()) applyDamping(*rb, b->drag, b->angularDrag, kFixedStep);
 }
 
 float PhysicsWorld::angularDrag(BodyId id) const {
@@ -871,7 +874,7 @@ void PhysicsWorld::step(float dt) {
     if (std::fabs(dt - kFixedStep) > 1e-6f)
         for (auto& b : w.bodies)
             if (b && b->rigid())
-                b->rigid()->setDamping(bulletDamping(b->drag, dt), bulletDamping(b->angularDrag, dt));
+                applyDamping(*b->rigid(), b->drag, b->angularDrag, dt);
     for (auto& b : w.bodies)
         if (b && b->isDynamic()) b->stepStartVelocity = fromBt(b->rigid()->getLinearVelocity());
     w.world.stepSimulation(dt, 0);
@@ -880,8 +883,7 @@ void PhysicsWorld::step(float dt) {
     if (std::fabs(dt - kFixedStep) > 1e-6f)
         for (auto& b : w.bodies)
             if (b && b->rigid())
-                b->rigid()->setDamping(bulletDamping(b->drag, kFixedStep),
-                                       bulletDamping(b->angularDrag, kFixedStep));
+                applyDamping(*b->rigid(), b->drag, b->angularDrag, kFixedStep);
 
     std::unordered_map<uint64_t, ContactEvent> now;
     w.collectPairs(now);
