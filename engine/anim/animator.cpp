@@ -203,14 +203,8 @@ void Animator::startFade(std::string_view stateName, double duration, bool norma
     if (inTransition_) current_ = next_;  // a fade in progress completes at once
     double seconds = normalized ? duration * lengthOf(current_.state) : duration;
     next_ = {s, timeGiven ? normalizedTime * lengthOf(s) : 0.0, true};
-    if (seconds <= 0 || current_.state < 0) {
-        current_ = next_;
-        inTransition_ = false;
-        return;
-    }
-    inTransition_ = true;
-    fadeElapsed_ = 0;
-    fadeDuration_ = seconds;
+    // With nothing playing there is nothing to fade from.
+    fadeToNext(current_.state < 0 ? 0 : seconds);
 }
 
 AnimatorStateInfo Animator::infoOf(const Playing& p) const {
@@ -319,6 +313,10 @@ void Animator::startTransition(int index) {
             params_[c.parameter].b = false;
     double seconds = t.fixedDuration ? t.duration : t.duration * lengthOf(current_.state);
     next_ = {t.to, t.offset * lengthOf(t.to), true};
+    fadeToNext(seconds);
+}
+
+void Animator::fadeToNext(double seconds) {
     if (seconds <= 0) {
         current_ = next_;
         inTransition_ = false;

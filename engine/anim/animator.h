@@ -122,6 +122,8 @@ private:
     /// The state a play or fade request names, or -1 (warned once) for a bad layer, no controller or no
     /// such state.
     int stateToPlay(std::string_view stateName, int layer);
+    /// Starts the fade from the current state to next_ over `seconds`; 0 or less switches at once.
+    void fadeToNext(double seconds);
     void startFade(std::string_view stateName, double seconds, bool normalizedSeconds, int layer,
                    float normalizedTime);
     void apply();
