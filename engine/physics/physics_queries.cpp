@@ -88,6 +88,11 @@ bool segmentCapsule(const btVector3& o, const btVector3& d, int axis, float half
 
 /// Filters candidates by mask, trigger flag and "does the ray start inside it", and keeps hits.
 struct RayCollector : btCollisionWorld::RayResultCallback {
+    RayCollector(const PhysicsWorld::Impl* w, Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                 bool triggers, bool collectAll)
+        : world(w), from(toBt(origin)), to(toBt(origin + direction * maxDistance)), mask(layerMask),
+          hitTriggers(triggers), all(collectAll) {}
+
     const PhysicsWorld::Impl* world = nullptr;
     btVector3 from, to;
     uint32_t mask = kAllLayers;
@@ -204,12 +209,7 @@ bool PhysicsWorld::Impl::containsPoint(const Body& b, const btVector3& p) const 
 std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                             uint32_t layerMask, bool hitTriggers) const {
     if (!prepareRay(origin, direction, maxDistance)) return std::nullopt;
-    RayCollector rc;
-    rc.world = impl_.get();
-    rc.from = toBt(origin);
-    rc.to = toBt(origin + direction * maxDistance);
-    rc.mask = layerMask;
-    rc.hitTriggers = hitTriggers;
+    RayCollector rc(impl_.get(), origin, direction, maxDistance, layerMask, hitTriggers, false);
     impl_->world.rayTest(rc.from, rc.to, rc);
     if (!rc.nearest.body) return std::nullopt;
     return makeHit(rc.nearest, origin, direction, maxDistance);
@@ -219,13 +219,7 @@ std::vector<RayHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float 
                                              uint32_t layerMask, bool hitTriggers) const {
     std::vector<RayHit> out;
     if (!prepareRay(origin, direction, maxDistance)) return out;
-    RayCollector rc;
-    rc.world = impl_.get();
-    rc.from = toBt(origin);
-    rc.to = toBt(origin + direction * maxDistance);
-    rc.mask = layerMask;
-    rc.hitTriggers = hitTriggers;
-    rc.all = true;
+    RayCollector rc(impl_.get(), origin, direction, maxDistance, layerMask, hitTriggers, true);
     impl_->world.rayTest(rc.from, rc.to, rc);
     out.reserve(rc.perBody.size());
     for (auto& [id, f] : rc.perBody) out.push_back(makeHit(f, origin, direction, maxDistance));
