@@ -166,9 +166,7 @@ int runWindow(const Options& options, const UiBridge& ui) {
             }
             break;
         }
-        RenderFrame& frame = engine.module<RenderModule>().frame();
-        frame.screenWidth = width;
-        frame.screenHeight = height;
+        RenderFrame& frame = engine.module<RenderModule>().frame();  // sized from the input's screen size
         drawAdPlaceholder(frame);
         gl->render(frame);
         if (screenshot && engine.time().unscaledTime + 1e-9 >= screenshotSeconds) {
