@@ -8,11 +8,11 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
-#include "game/night/destroy_after.h"
-#include "game/night/feed_move_to_mob.h"
-#include "game/night/food_trigger.h"
-#include "game/night/oborona_kurbo_zoze.h"
-#include "game/night/show_with_any.h"
+#include "game/food/destroy_after.h"
+#include "game/food/feed_move_to_mob.h"
+#include "game/food/food_trigger.h"
+#include "game/food/oborona_kurbo_zoze.h"
+#include "game/food/show_with_any.h"
 #include "tests/game/food/food_rig.h"
 
 namespace hn::test {

@@ -15,10 +15,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
+#include "game/food/eat_trigger.h"
+#include "game/food/index_pirog.h"
 #include "game/night/cctv.h"
 #include "game/night/death_scream.h"
-#include "game/night/eat_trigger.h"
-#include "game/night/index_pirog.h"
 #include "tests/game/game_fixture.h"
 
 namespace hn::test {

@@ -6,11 +6,11 @@
 #include <climits>
 #include <functional>
 
-#include "game/night/false_object_time.h"
+#include "game/food/false_object_time.h"
+#include "game/food/pirozhok.h"
+#include "game/food/room_controls2.h"
+#include "game/food/timer_kitchen.h"
 #include "game/night/look_timer.h"
-#include "game/night/pirozhok.h"
-#include "game/night/room_controls2.h"
-#include "game/night/timer_kitchen.h"
 #include "tests/game/food/food_rig.h"
 
 namespace hn::test {
@@ -466,15 +466,16 @@ TEST_P(Views, EachButtonTurnsToItsViewAndShowsOnlyItsGroups) {
     EXPECT_NEAR(angle(seat->transform().rotation(), target->rotation()), 0, 0.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kitchen, Views,
-                         ::testing::Values(ViewCase{[](RoomControls2& s) { s.OnRightButtonClick(); }, 0, {0, 2}},
-                                           ViewCase{[](RoomControls2& s) { s.OnLeftButtonClick(); }, 1, {1, 3}},
-                                           ViewCase{[](RoomControls2& s) { s.OnTestoButtonClick(); }, 2, {4}},
-                                           ViewCase{[](RoomControls2& s) { s.OnSkovorodaButtonClick(); }, 3, {5}},
-                                           ViewCase{[](RoomControls2& s) { s.OnPelmeniButtonClick(); }, 4, {6}},
-                                           ViewCase{[](RoomControls2& s) { s.OnRezkaButtonClick(); }, 5, {7}},
-                                           ViewCase{[](RoomControls2& s) { s.OnButterButtonClick(); }, 6, {8}},
-                                           ViewCase{[](RoomControls2& s) { s.OnChaiButtonClick(); }, 7, {9}}));
+INSTANTIATE_TEST_SUITE_P(
+    Kitchen, Views,
+    ::testing::Values(ViewCase{[](RoomControls2& s) { s.OnRightButtonClick(); }, 0, {0, 2}},
+                      ViewCase{[](RoomControls2& s) { s.OnLeftButtonClick(); }, 1, {1, 3}},
+                      ViewCase{[](RoomControls2& s) { s.OnTestoButtonClick(); }, 2, {4}},
+                      ViewCase{[](RoomControls2& s) { s.OnSkovorodaButtonClick(); }, 3, {5}},
+                      ViewCase{[](RoomControls2& s) { s.OnPelmeniButtonClick(); }, 4, {6}},
+                      ViewCase{[](RoomControls2& s) { s.OnRezkaButtonClick(); }, 5, {7}},
+                      ViewCase{[](RoomControls2& s) { s.OnButterButtonClick(); }, 6, {8}},
+                      ViewCase{[](RoomControls2& s) { s.OnChaiButtonClick(); }, 7, {9}}));
 
 TEST_F(KitchenSeat, ASecondTurnWithinTheLockIsIgnored) {
     seat->OnTestoButtonClick();

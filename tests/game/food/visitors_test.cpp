@@ -7,7 +7,7 @@
 #include <cctype>
 #include <optional>
 
-#include "game/night/oborona_kurbo_zoze.h"
+#include "game/food/oborona_kurbo_zoze.h"
 #include "tests/game/food/food_rig.h"
 
 namespace hn::test {

@@ -5,7 +5,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/ui_press.h"
-#include "game/night/oborona_kurbo_zoze.h"
+#include "game/food/oborona_kurbo_zoze.h"
 #include "tests/game/night/night_rig.h"
 
 namespace hn::test {

@@ -1,13 +1,13 @@
-#include "game/night/eat_trigger.h"
+#include "game/food/eat_trigger.h"
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/image.h"
+#include "game/food/index_pirog.h"
+#include "game/food/oborona_kurbo_zoze.h"
 #include "game/night/cctv.h"
-#include "game/night/index_pirog.h"
-#include "game/night/oborona_kurbo_zoze.h"
 
 namespace hn {
 

@@ -1,4 +1,4 @@
-#include "game/night/pryan_controller.h"
+#include "game/food/pryan_controller.h"
 
 #include "engine/core/random.h"
 #include "engine/core/time.h"

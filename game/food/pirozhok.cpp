@@ -1,4 +1,4 @@
-#include "game/night/pirozhok.h"
+#include "game/food/pirozhok.h"
 
 #include <climits>
 #include <string>
@@ -6,10 +6,10 @@
 #include "engine/anim/animator.h"
 #include "engine/services/player_prefs.h"
 #include "engine/ui/text.h"
+#include "game/food/false_object_time.h"
+#include "game/food/timer_kitchen.h"
 #include "game/menu/pref_keys.h"
-#include "game/night/false_object_time.h"
 #include "game/night/night_objects.h"
-#include "game/night/timer_kitchen.h"
 
 namespace hn {
 

@@ -1,4 +1,4 @@
-#include "game/night/feed_move_to_mob.h"
+#include "game/food/feed_move_to_mob.h"
 
 #include "engine/core/engine.h"
 #include "game/night/cctv.h"

@@ -7,7 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/scene/reflect.h"
-#include "game/night/food_stock.h"
+#include "game/food/food_stock.h"
 
 namespace hn {
 

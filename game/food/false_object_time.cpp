@@ -1,4 +1,4 @@
-#include "game/night/false_object_time.h"
+#include "game/food/false_object_time.h"
 
 #include "engine/core/game_object.h"
 

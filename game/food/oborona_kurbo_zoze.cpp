@@ -1,13 +1,13 @@
-#include "game/night/oborona_kurbo_zoze.h"
+#include "game/food/oborona_kurbo_zoze.h"
 
 #include <iterator>
 
 #include "engine/core/random.h"
 #include "engine/services/player_prefs.h"
+#include "game/food/eat_trigger.h"
 #include "game/menu/pref_keys.h"
 #include "game/night/cctv.h"
 #include "game/night/death_scream.h"
-#include "game/night/eat_trigger.h"
 #include "game/night/night_objects.h"
 
 namespace hn {

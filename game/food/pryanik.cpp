@@ -1,11 +1,11 @@
-#include "game/night/pryanik.h"
+#include "game/food/pryanik.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
-#include "game/night/inventory.h"
+#include "game/food/inventory.h"
 
 namespace hn {
 

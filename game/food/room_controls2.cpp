@@ -1,4 +1,4 @@
-#include "game/night/room_controls2.h"
+#include "game/food/room_controls2.h"
 
 #include "engine/core/transform.h"
 #include "game/night/look_timer.h"

@@ -1,4 +1,4 @@
-#include "game/night/index_pirog.h"
+#include "game/food/index_pirog.h"
 
 namespace hn {
 

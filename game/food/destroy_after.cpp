@@ -1,4 +1,4 @@
-#include "game/night/destroy_after.h"
+#include "game/food/destroy_after.h"
 
 #include "engine/core/engine.h"
 

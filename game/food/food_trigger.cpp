@@ -1,9 +1,9 @@
-#include "game/night/food_trigger.h"
+#include "game/food/food_trigger.h"
 
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
+#include "game/food/index_pirog.h"
 #include "game/night/cctv.h"
-#include "game/night/index_pirog.h"
 
 namespace hn {
 

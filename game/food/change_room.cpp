@@ -1,11 +1,11 @@
-#include "game/night/change_room.h"
+#include "game/food/change_room.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
-#include "game/night/inventory.h"
+#include "game/food/inventory.h"
+#include "game/food/pirozhok.h"
 #include "game/night/night_objects.h"
-#include "game/night/pirozhok.h"
 
 namespace hn {
 

@@ -1,4 +1,4 @@
-#include "game/night/inventory.h"
+#include "game/food/inventory.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/night/timer_kitchen.h"
+#include "game/food/timer_kitchen.h"
 
 #include "engine/ui/image.h"
 #include "game/night/night_objects.h"

@@ -1,4 +1,4 @@
-#include "game/night/show_with_any.h"
+#include "game/food/show_with_any.h"
 
 #include "game/night/night_objects.h"
 
