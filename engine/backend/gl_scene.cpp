@@ -1,0 +1,339 @@
+// Scene meshes and lights: the camera passes, lit opaque meshes near to far, then transparent ones far
+// to near.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backend/gl_internal.h"
+
+namespace hn {
+
+namespace gl {
+
+void normalMatrix(const Mat4& m, float out[9]) {
+    float a = m.m[0][0], b = m.m[1][0], c = m.m[2][0];
+    float d = m.m[0][1], e = m.m[1][1], f = m.m[2][1];
+    float g = m.m[0][2], h = m.m[1][2], i = m.m[2][2];
+    float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
+    float det = a * A + b * B + c * C;
+    float inv = std::fabs(det) > 1e-20f ? 1.0f / det : 0.0f;
+    // Rows of the inverse transpose are the cofactors; stored column-major.
+    float r[3][3] = {{A, B, C},
+                     {-(b * i - c * h), a * i - c * g, -(a * h - b * g)},
+                     {b * f - c * e, -(a * f - c * d), a * e - b * d}};
+    for (int col = 0; col < 3; ++col)
+        for (int row = 0; row < 3; ++row) out[col * 3 + row] = r[row][col] * inv;
+}
+
+float determinant3(const Mat4& m) {
+    return m.m[0][0] * (m.m[1][1] * m.m[2][2] - m.m[2][1] * m.m[1][2]) -
+           m.m[1][0] * (m.m[0][1] * m.m[2][2] - m.m[2][1] * m.m[0][2]) +
+           m.m[2][0] * (m.m[0][1] * m.m[1][2] - m.m[1][1] * m.m[0][2]);
+}
+
+}  // namespace gl
+
+using namespace gl;
+
+namespace {
+
+/// Bit i set when the pass's light i may light some point of the item: directional lights always; a point
+/// or spot light only when the item's bounds come within its range (beyond it the falloff is exactly
+/// zero). The bounds are the mesh's box turned with the item (a wall is thin), or a sphere round it when
+/// the transform shears. The margin keeps rounding in the shader on the zero side.
+uint32_t lightsReaching(const PassLights& lights, const Mat4& model, const MeshEntry& mesh) {
+    Vec3 c = model.transformPoint(mesh.center);
+    Vec3 axis[3];   // unit box axes in the world
+    float half[3];  // half sizes along them, metres
+    float radius = 0;
+    for (int col = 0; col < 3; ++col) {
+        Vec3 a{model.m[col][0], model.m[col][1], model.m[col][2]};
+        float len = a.length();
+        axis[col] = len > 1e-12f ? a / len : Vec3{};
+        half[col] = len * std::fabs(mesh.extents[col]);
+        radius += half[col];
+    }
+    bool box = true;
+    for (int i = 0; i < 3; ++i)
+        box = box && axis[i].lengthSq() > 0.5f && std::fabs(dot(axis[i], axis[(i + 1) % 3])) < 1e-4f;
+    uint32_t mask = 0;
+    for (int i = 0; i < lights.count; ++i) {
+        if (lights.type[i] != LightType::Directional) {
+            Vec3 d = lights.position[i] - c;
+            float gap;
+            if (box) {
+                float sq = 0;
+                for (int k = 0; k < 3; ++k) {
+                    float out = std::max(std::fabs(dot(d, axis[k])) - half[k], 0.0f);
+                    sq += out * out;
+                }
+                gap = std::sqrt(sq);
+            } else {
+                gap = d.length() - radius;
+            }
+            if (gap > lights.range[i] * 1.01f + 1e-3f) continue;
+        }
+        mask |= 1u << i;
+    }
+    return mask;
+}
+
+}  // namespace
+
+GlRenderer::Impl::MeshEntry* GlRenderer::Impl::meshFor(const MeshData& m, std::string& problem) {
+    MeshEntry& e = meshes[m.id.value()];
+    e.lastUsed = frame;
+    if (e.checked && e.version == m.version) return e.valid ? &e : nullptr;
+    e.version = m.version;
+    e.checked = true;
+    e.valid = false;
+    size_t n = m.positions.size();
+    auto fits = [&](size_t count) { return count == 0 || count == n; };
+    if (n == 0) return nullptr;
+    if (!fits(m.normals.size()) || !fits(m.uvs.size()) || !fits(m.colors.size())) {
+        problem = "mesh " + std::to_string(m.id.value()) + ": normals, uvs or colours do not match positions";
+        return nullptr;
+    }
+    for (uint32_t idx : m.indices)
+        if (idx >= n) {
+            problem = "mesh " + std::to_string(m.id.value()) + ": index " + std::to_string(idx) + " past " +
+                      std::to_string(n) + " vertices";
+            return nullptr;
+        }
+    if (!e.vao) {
+        glGenVertexArrays(1, &e.vao);
+        glGenBuffers(1, &e.vbo);
+        glGenBuffers(1, &e.ebo);
+    }
+    size_t posBytes = n * sizeof(Vec3), nrmBytes = m.normals.size() * sizeof(Vec3);
+    size_t uvBytes = m.uvs.size() * sizeof(Vec2), colBytes = m.colors.size() * sizeof(Color);
+    glBindVertexArray(e.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(posBytes + nrmBytes + uvBytes + colBytes), nullptr,
+                 GL_STATIC_DRAW);
+    size_t offset = 0;
+    auto attrib = [&](GLuint loc, GLint comps, const void* data, size_t bytes) {
+        if (bytes == 0) {
+            glDisableVertexAttribArray(loc);
+            return;
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, comps, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<void*>(offset));
+        offset += bytes;
+    };
+    attrib(0, 3, m.positions.data(), posBytes);
+    attrib(1, 3, m.normals.data(), nrmBytes);
+    attrib(2, 2, m.uvs.data(), uvBytes);
+    attrib(3, 4, m.colors.data(), colBytes);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
+                 m.indices.empty() ? nullptr : m.indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    e.indexed = !m.indices.empty();
+    e.indexCount = static_cast<uint32_t>(m.indices.size() / 3 * 3);
+    e.vertexCount = static_cast<uint32_t>(n / 3 * 3);
+    e.hasNormals = !m.normals.empty();
+    e.hasColors = !m.colors.empty();
+    Vec3 lo = m.positions[0], hi = m.positions[0];
+    for (const Vec3& p : m.positions) {
+        lo = vmin(lo, p);
+        hi = vmax(hi, p);
+    }
+    e.center = (lo + hi) * 0.5f;
+    e.extents = (hi - lo) * 0.5f;
+    e.valid = true;
+    ++stats().meshUploads;
+    return &e;
+}
+
+void GlRenderer::Impl::drawMesh(const Sorted& d) {
+    const DrawItem& item = *d.item;
+    const MeshEntry& m = *d.mesh;
+    const DrawMaterial& mat = item.material;
+    uint32_t total = m.indexed ? m.indexCount : m.vertexCount;
+    if (item.firstIndex >= total) return;
+    uint32_t count =
+        item.indexCount == 0 ? total - item.firstIndex : std::min(item.indexCount, total - item.firstIndex);
+    count -= count % 3;
+    if (count == 0) return;
+    bool flip = false;
+    GLuint tex = textureFor(mat.texture, flip);
+    const CameraPass& pass = *currentPass;
+    bool fog = pass.fog && pass.fogDensity > 0;
+    uint32_t key = (mat.unlit ? kUnlit : 0u) | (fog ? kFog : 0u) | (m.hasColors ? kVertexColors : 0u);
+    if (tex != white) key |= kTextured | (flip ? kFlipV : 0u);
+    uint32_t lightMask = 0;
+    if (!mat.unlit) {
+        if (m.hasNormals) key |= kNormals | (mat.doubleSided ? kDoubleSided : 0u);
+        lightMask = d.lights;
+        int n = 0;
+        for (int i = 0; i < passLights.count; ++i)
+            if (lightMask & (1u << i)) {
+                key |= static_cast<uint32_t>(passLights.type[i]) << (kLightTypeShift + 2 * n);
+                ++n;
+            }
+        key |= static_cast<uint32_t>(n) << kLightCountShift;
+    }
+    std::string error;
+    MeshProgram* prog = meshProgram(key, error);
+    if (!prog) {
+        warn("mesh shader " + std::to_string(key) + ": " + error);
+        return;
+    }
+    useProgram(prog->program);
+    if (prog->pass != passStamp) {
+        prog->pass = passStamp;
+        prog->lightMask = ~0u;
+        glUniformMatrix4fv(prog->viewProj, 1, GL_FALSE, &viewProj.m[0][0]);
+        if (prog->ambient >= 0) glUniform3f(prog->ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
+        if (prog->fog >= 0) {
+            glUniform3f(prog->cameraPos, pass.cameraPosition.x, pass.cameraPosition.y, pass.cameraPosition.z);
+            glUniform4f(prog->fog, pass.fogColor.r, pass.fogColor.g, pass.fogColor.b, pass.fogDensity);
+        }
+    }
+    if (!mat.unlit && prog->lightMask != lightMask) {
+        prog->lightMask = lightMask;
+        float pos[kMaxLights * 4], dirRange[kMaxLights * 4], color[kMaxLights * 4], cone[kMaxLights * 2];
+        int n = 0;
+        for (int i = 0; i < passLights.count; ++i) {
+            if (!(lightMask & (1u << i))) continue;
+            std::copy_n(passLights.pos + i * 4, 4, pos + n * 4);
+            std::copy_n(passLights.dirRange + i * 4, 4, dirRange + n * 4);
+            std::copy_n(passLights.color + i * 4, 4, color + n * 4);
+            std::copy_n(passLights.cone + i * 2, 2, cone + n * 2);
+            ++n;
+        }
+        if (n > 0) {
+            if (prog->lightPos >= 0) glUniform4fv(prog->lightPos, n, pos);
+            if (prog->lightDirRange >= 0) glUniform4fv(prog->lightDirRange, n, dirRange);
+            glUniform4fv(prog->lightColor, n, color);
+            if (prog->lightCone >= 0) glUniform2fv(prog->lightCone, n, cone);
+        }
+    }
+    glUniformMatrix4fv(prog->model, 1, GL_FALSE, &item.model.m[0][0]);
+    if (prog->normalMatrix >= 0) {
+        float nm[9];
+        normalMatrix(item.model, nm);
+        glUniformMatrix3fv(prog->normalMatrix, 1, GL_FALSE, nm);
+    }
+    if (prog->uvTransform >= 0)
+        glUniform4f(prog->uvTransform, mat.uvScale.x, mat.uvScale.y, mat.uvOffset.x, mat.uvOffset.y);
+    glUniform4f(prog->baseColor, mat.baseColor.r, mat.baseColor.g, mat.baseColor.b, mat.baseColor.a);
+    if (prog->emission >= 0) glUniform3f(prog->emission, mat.emission.r, mat.emission.g, mat.emission.b);
+    if (key & kTextured) bindTexture(tex);
+    // A mirroring transform turns the winding around; front-facing also decides which side lights a
+    // double-sided face.
+    int front = (determinant3(item.model) < 0) != viewMirrored ? GL_CW : GL_CCW;
+    if (frontFace != front) glFrontFace(static_cast<GLenum>(front));
+    frontFace = front;
+    int cull = mat.doubleSided ? 0 : 1;
+    if (cullFace != cull) {
+        if (cull)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+    }
+    cullFace = cull;
+    bindVao(m.vao);
+    if (m.indexed) {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<size_t>(item.firstIndex) * sizeof(uint32_t)));
+    } else {
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(item.firstIndex), static_cast<GLsizei>(count));
+    }
+    ++stats().drawCalls;
+}
+
+void GlRenderer::Impl::drawPasses(const RenderFrame& rf) {
+    for (const CameraPass& pass : rf.passes) {
+        viewMirrored = determinant3(pass.view) < 0;
+        int tw = 0, th = 0;
+        if (!bindPassTarget(pass, tw, th)) continue;
+        auto px = [](float v, int size) {
+            return std::clamp(static_cast<int>(std::lround(v * static_cast<float>(size))), 0, size);
+        };
+        int x0 = px(pass.viewport.x, tw), x1 = px(pass.viewport.x + pass.viewport.width, tw);
+        int y0 = px(pass.viewport.y, th), y1 = px(pass.viewport.y + pass.viewport.height, th);
+        if (x1 <= x0 || y1 <= y0) continue;
+        glViewport(x0, y0, x1 - x0, y1 - y0);
+        // Clears touch the whole framebuffer unless scissored to the viewport.
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+        glEnable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        if (pass.clear == ClearMode::Skybox || pass.clear == ClearMode::Color) {
+            glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+            glClear(GL_COLOR_BUFFER_BIT | kDepthClear);
+        } else if (pass.clear == ClearMode::DepthOnly) {
+            glClear(kDepthClear);
+        }
+        glDisable(GL_SCISSOR_TEST);
+
+        lights.clear();
+        for (const LightItem& l : pass.lights) lights.push_back(&l);
+        if (lights.size() > static_cast<size_t>(kMaxLights)) {
+            auto score = [&](const LightItem* l) {
+                if (l->type == LightType::Directional) return 1e30f;
+                float gap = std::max(0.0f, distance(l->position, pass.cameraPosition) - l->range);
+                return l->intensity / (1.0f + gap);
+            };
+            std::stable_sort(lights.begin(), lights.end(),
+                             [&](const LightItem* a, const LightItem* b) { return score(a) > score(b); });
+            lights.resize(kMaxLights);
+        }
+        passLights = PassLights{};
+        passLights.count = static_cast<int>(lights.size());
+        for (size_t i = 0; i < lights.size(); ++i) {
+            const LightItem& l = *lights[i];
+            Vec3 dir = l.direction.normalized();
+            float half = std::clamp(l.spotAngle * 0.5f, 0.5f, 89.5f) * kDeg2Rad;
+            passLights.type[i] = l.type;
+            passLights.position[i] = l.position;
+            passLights.range[i] = std::max(l.range, 1e-3f);
+            float* p = passLights.pos + i * 4;
+            p[0] = l.position.x, p[1] = l.position.y, p[2] = l.position.z, p[3] = 0;
+            float* d = passLights.dirRange + i * 4;
+            d[0] = dir.x, d[1] = dir.y, d[2] = dir.z, d[3] = passLights.range[i];
+            float* c = passLights.color + i * 4;
+            c[0] = l.color.r * l.intensity, c[1] = l.color.g * l.intensity, c[2] = l.color.b * l.intensity;
+            c[3] = 0;
+            passLights.cone[i * 2] = std::cos(half);
+            passLights.cone[i * 2 + 1] = std::cos(half * 0.75f);
+        }
+
+        opaque.clear();
+        transparent.clear();
+        for (const DrawItem& item : pass.items) {
+            if (!item.mesh) continue;
+            std::string problem;
+            MeshEntry* m = meshFor(*item.mesh, problem);
+            if (!problem.empty()) warn(problem);
+            if (!m) continue;
+            Vec3 c = item.model.transformPoint(m->center);
+            float d = (c - pass.cameraPosition).lengthSq();
+            uint32_t reach = item.material.unlit ? 0u : lightsReaching(passLights, item.model, *m);
+            (item.material.transparent ? transparent : opaque).push_back({d, &item, m, reach});
+        }
+        if (opaque.empty() && transparent.empty()) continue;
+        // Near to far lets early depth tests skip hidden fragments; far to near for blending.
+        std::stable_sort(opaque.begin(), opaque.end(),
+                         [](const Sorted& a, const Sorted& b) { return a.key < b.key; });
+        std::stable_sort(transparent.begin(), transparent.end(),
+                         [](const Sorted& a, const Sorted& b) { return a.key > b.key; });
+
+        viewProj = pass.projection * pass.view;
+        currentPass = &pass;
+        ++passStamp;
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        for (const Sorted& d : opaque) drawMesh(d);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        for (const Sorted& d : transparent) drawMesh(d);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    drawingInto = 0;
+}
+
+}  // namespace hn
