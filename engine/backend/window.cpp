@@ -23,7 +23,7 @@ double nowSeconds() {
 const char* keyName(Key key) {
     static constexpr const char* names[] = {
         "Unknown", "Escape", "Back", "E", "W", "A", "S", "D", "Q", "R", "F", "Space", "LeftShift", "Return", "Tab",
-        "Up", "Down", "Left", "Right", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Mouse0", "Mouse1"};
+        "Up", "Down", "Left", "Right", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Mouse0", "Mouse1", "C"};
     static_assert(sizeof(names) / sizeof(names[0]) == static_cast<size_t>(Key::Count));
     auto i = static_cast<size_t>(key);
     return i < static_cast<size_t>(Key::Count) ? names[i] : "Unknown";
@@ -51,6 +51,8 @@ Key keyFromScancode(int scancode) {
             return Key::LeftShift;
         case SDL_SCANCODE_F:
             return Key::F;
+        case SDL_SCANCODE_C:
+            return Key::C;
         case SDL_SCANCODE_Q:
             return Key::Q;
         case SDL_SCANCODE_R:

@@ -20,7 +20,7 @@ constexpr std::pair<std::string_view, Key> kNames[] = {
     {"tab", Key::Tab}, {"up", Key::Up}, {"down", Key::Down}, {"left", Key::Left}, {"right", Key::Right},
     {"0", Key::Alpha0}, {"1", Key::Alpha1}, {"2", Key::Alpha2}, {"3", Key::Alpha3}, {"4", Key::Alpha4},
     {"5", Key::Alpha5}, {"6", Key::Alpha6}, {"7", Key::Alpha7}, {"8", Key::Alpha8}, {"9", Key::Alpha9},
-    {"mouse0", Key::Mouse0}, {"mouse1", Key::Mouse1},
+    {"mouse0", Key::Mouse0}, {"mouse1", Key::Mouse1}, {"c", Key::C},
 };
 }  // namespace
 

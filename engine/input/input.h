@@ -16,7 +16,7 @@ enum class Key : int {
     Escape, Back, E, W, A, S, D, Q, R, F, Space, LeftShift, Return, Tab,
     Up, Down, Left, Right,
     Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    Mouse0, Mouse1,
+    Mouse0, Mouse1, C,
     Count
 };
 

@@ -48,6 +48,7 @@ TEST(WindowKeys, ScancodesMapToTheGameKeys) {
         {SDL_SCANCODE_S, Key::S},           {SDL_SCANCODE_D, Key::D},
         {SDL_SCANCODE_E, Key::E},           {SDL_SCANCODE_F, Key::F},
         {SDL_SCANCODE_Q, Key::Q},           {SDL_SCANCODE_R, Key::R},
+        {SDL_SCANCODE_C, Key::C},
         {SDL_SCANCODE_SPACE, Key::Space},   {SDL_SCANCODE_LSHIFT, Key::LeftShift},
         {SDL_SCANCODE_UP, Key::Up},         {SDL_SCANCODE_LEFT, Key::Left},
         {SDL_SCANCODE_RETURN, Key::Return}, {SDL_SCANCODE_KP_ENTER, Key::Return},
@@ -58,6 +59,7 @@ TEST(WindowKeys, ScancodesMapToTheGameKeys) {
     for (const Case& c : cases) EXPECT_EQ(keyFromScancode(c.code), c.key) << SDL_GetScancodeName(c.code);
     EXPECT_STREQ(keyName(Key::Alpha0), "0");
     EXPECT_STREQ(keyName(Key::Mouse1), "Mouse1");
+    EXPECT_STREQ(keyName(Key::C), "C");
 }
 
 TEST(WindowCreate, NoDisplaySaysHowToRunWithoutOne) {

@@ -92,6 +92,7 @@ TEST(InputModel, KeysAndTouchesHaveFramePhases) {
     EXPECT_EQ(Input::touchCount(), 0);
     EXPECT_EQ(keyFromName("Escape"), Key::Escape);
     EXPECT_EQ(keyFromName("nope"), Key::None);
+    EXPECT_EQ(keyFromName("C"), Key::C);
 }
 
 TEST(MainThread, CallbacksFromOtherThreadsRunAtNextFrameStart) {
