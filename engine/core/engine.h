@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/signal.h"
 #include "engine/core/time.h"
 
 namespace hn {
@@ -39,27 +40,6 @@ struct SceneInfo {
     int index = -1;
     std::string name;
     std::string path;
-};
-
-/// Multicast event with subscription ids.
-template <class... A>
-class Signal {
-public:
-    using Fn = std::function<void(A...)>;
-    int subscribe(Fn f) {
-        subs_.push_back({++next_, std::move(f)});
-        return next_;
-    }
-    void unsubscribe(int id) { std::erase_if(subs_, [id](auto& s) { return s.first == id; }); }
-    void emit(A... a) {
-        auto copy = subs_;
-        for (auto& s : copy) s.second(a...);
-    }
-    void clear() { subs_.clear(); }
-
-private:
-    std::vector<std::pair<int, Fn>> subs_;
-    int next_ = 0;
 };
 
 class Engine {

@@ -104,3 +104,42 @@ TEST(MainThread, CallbacksFromOtherThreadsRunAtNextFrameStart) {
     e.frame(0.1);
     EXPECT_EQ(ran, 1);
 }
+
+TEST(Signals, SubscribersJoiningAndLeavingDuringAnEmit) {
+    Signal<int> s;
+    std::vector<std::string> calls;
+    int b = 0, c = 0, late = 0;
+    s.subscribe([&](int v) { calls.push_back("a" + std::to_string(v)); });
+    b = s.subscribe([&](int v) {
+        calls.push_back("b" + std::to_string(v));
+        s.unsubscribe(b);  // leaves from inside its own call
+        s.unsubscribe(c);  // and takes a later one with it
+        if (!late) late = s.subscribe([&](int w) { calls.push_back("late" + std::to_string(w)); });
+    });
+    c = s.subscribe([&](int v) { calls.push_back("c" + std::to_string(v)); });
+    s.subscribe([&](int v) {
+        calls.push_back("d" + std::to_string(v));
+        if (v == 1) s.emit(2);  // nested: sees the list as it is now
+    });
+    s.emit(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "d1", "a2", "d2"}));
+    calls.clear();
+    s.emit(3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a3", "d3", "late3"}));
+    EXPECT_EQ(s.size(), 3u);
+
+    // Clearing from inside an emit stops the rest of it; a joiner that leaves before it joined never runs.
+    Signal<> t;
+    int ran = 0;
+    t.subscribe([&] {
+        ++ran;
+        int j = t.subscribe([&] { ran += 100; });
+        t.unsubscribe(j);
+        t.clear();
+    });
+    t.subscribe([&] { ran += 10; });
+    t.emit();
+    t.emit();
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(t.size(), 0u);
+}
