@@ -80,16 +80,24 @@ public:
     }
 };
 
-void BM_Routines10kWaitingAndResuming(benchmark::State& state) {
+// `count` objects, each looping 0.05 s waits: about a third resume in each frame of 1/60 s.
+struct SleepingEngine {
     Engine e;
-    for (int i = 0; i < kCount; ++i) {
-        auto* s = e.createObject("s")->addComponent<Sleeper>();
-        s->startRoutine(s->Loop());
+    explicit SleepingEngine(int count) {
+        for (int i = 0; i < count; ++i) {
+            auto* s = e.createObject("s")->addComponent<Sleeper>();
+            s->startRoutine(s->Loop());
+        }
+        for (int i = 0; i < 10; ++i) e.frame(1.0 / 60);
     }
-    for (auto _ : state) e.frame(1.0 / 60);  // about a third resume each frame
-    state.SetItemsProcessed(state.iterations() * kCount);
+};
+
+void BM_RoutinesWaitingAndResuming(benchmark::State& state) {
+    SleepingEngine s(static_cast<int>(state.range(0)));
+    for (auto _ : state) s.e.frame(1.0 / 60);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_Routines10kWaitingAndResuming);
+BENCHMARK(BM_RoutinesWaitingAndResuming)->Arg(kCount)->Arg(10 * kCount);
 
 void BM_LoadScene1000Objects(benchmark::State& state) {
     Reflection::add<Tick>("Tick");

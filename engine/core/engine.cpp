@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
@@ -39,6 +38,8 @@ Engine::~Engine() {
     for (auto& e : routines_)
         if (e.handle) e.handle.destroy();
     routines_.clear();
+    scaledTimers_.clear();
+    unscaledTimers_.clear();
     templates_.clear();
     templateStore_.clear();
     objects_.clear();
@@ -620,76 +621,146 @@ void Engine::setPaused(bool paused) {
 
 // ---------------------------------------------------------------- routines
 
-namespace {
-std::unordered_set<RoutineId>& liveRoutineIds() {
-    static std::unordered_set<RoutineId> s;
-    return s;
-}
-}  // namespace
-
 RoutineId Engine::startRoutine(Component* owner, Routine r) {
     GameObject* o = owner ? owner->object_ : nullptr;
     if (!o || !o->live_ || o->template_ || !o->activeInHierarchy_ || owner->destroyPending_) return 0;
     Routine::Handle h = r.release();
     if (!h) return 0;
-    RoutineId id = nextRoutineId_++;
-    routines_.push_back({h, owner, id});
-    liveRoutineIds().insert(id);
+    uint32_t slot;
+    if (!freeRoutineSlots_.empty()) {
+        slot = freeRoutineSlots_.back();
+        freeRoutineSlots_.pop_back();
+    } else if (routines_.size() < (size_t{1} << kRoutineSlotBits)) {
+        slot = static_cast<uint32_t>(routines_.size());
+        routines_.emplace_back();
+    } else {
+        Log::error("startRoutine: too many routines running at once");
+        h.destroy();
+        return 0;
+    }
+    RoutineId id = (nextRoutineSerial_++ << kRoutineSlotBits) | slot;
+    RoutineEntry& e = routines_[slot];
+    e = RoutineEntry{};
+    e.handle = h;
+    e.owner = owner;
+    e.id = id;
+    e.next = o->routineHead_;
+    if (e.next >= 0) routines_[static_cast<size_t>(e.next)].prev = static_cast<int32_t>(slot);
+    o->routineHead_ = static_cast<int32_t>(slot);
     o->routineCount_++;
-    resumeRoutine(routines_.size() - 1);
+    ++liveRoutines_;
+    resumeRoutine(slot);
     return id;
 }
 
-void Engine::resumeRoutine(size_t index) {
-    Routine::Handle h = routines_[index].handle;
-    routines_[index].running = true;
+void Engine::unlinkRoutine(uint32_t slot) {
+    RoutineEntry& e = routines_[slot];
+    if (!e.owner) return;
+    GameObject* o = e.owner->object_;
+    if (e.prev >= 0)
+        routines_[static_cast<size_t>(e.prev)].next = e.next;
+    else
+        o->routineHead_ = e.next;
+    if (e.next >= 0) routines_[static_cast<size_t>(e.next)].prev = e.prev;
+    e.prev = e.next = -1;
+    e.owner = nullptr;
+    o->routineCount_--;
+    --liveRoutines_;
+}
+
+void Engine::freeRoutineSlot(uint32_t slot) {
+    RoutineEntry& e = routines_[slot];
+    e.handle = {};
+    e.id = 0;
+    e.stopped = false;
+    freeRoutineSlots_.push_back(slot);
+}
+
+void Engine::resumeRoutine(uint32_t slot) {
+    Routine::Handle h = routines_[slot].handle;
+    routines_[slot].running = true;
     h.resume();
-    RoutineEntry& e = routines_[index];
+    RoutineEntry& e = routines_[slot];  // the table may have grown meanwhile
     e.running = false;
     if (h.done() || e.stopped) {
-        if (e.owner) e.owner->object_->routineCount_--, e.owner = nullptr;
+        unlinkRoutine(slot);
         h.destroy();
-        e.handle = {};
-        liveRoutineIds().erase(e.id);
+        freeRoutineSlot(slot);
+        return;
     }
+    fileRoutine(slot);
 }
 
-namespace {
-void stopEntry(Routine::Handle& handle, Component*& owner, bool running, bool& stopped, RoutineId id) {
-    if (!handle || stopped) return;
-    if (owner) owner->object_->routineCount_--, owner = nullptr;
-    liveRoutineIds().erase(id);
-    if (running) {
-        stopped = true;
-    } else {
-        handle.destroy();
-        handle = {};
+void Engine::fileRoutine(uint32_t slot) {
+    const RoutineEntry& e = routines_[slot];
+    const WaitState& w = e.handle.promise().wait;
+    if (w.kind == WaitKind::Scaled || w.kind == WaitKind::Unscaled) {
+        const bool scaled = w.kind == WaitKind::Scaled;
+        const double now = (scaled ? time_.time : time_.unscaledTime) + kTimeSlack;
+        if (w.deadline != w.deadline) return;  // not a number: never due (still stoppable)
+        if (w.deadline > now) {
+            (scaled ? scaledTimers_ : unscaledTimers_).insert(w.deadline, e.id);
+            return;
+        }
+        // Already due: it resumes next frame, tested with the rest.
     }
+    polledRoutines_.push_back(e.id);
 }
-}  // namespace
+
+void Engine::stopEntry(uint32_t slot) {
+    RoutineEntry& e = routines_[slot];
+    if (!e.handle || e.stopped || !e.owner) return;
+    unlinkRoutine(slot);
+    if (e.running) {
+        e.stopped = true;  // freed when it suspends (resumeRoutine)
+        return;
+    }
+    Routine::Handle h = e.handle;
+    freeRoutineSlot(slot);
+    h.destroy();
+}
 
 void Engine::stopRoutine(Component* owner, RoutineId id) {
-    for (auto& e : routines_)
-        if (e.id == id && e.owner == owner) stopEntry(e.handle, e.owner, e.running, e.stopped, e.id);
+    size_t slot = id & ((RoutineId{1} << kRoutineSlotBits) - 1);
+    if (!id || slot >= routines_.size()) return;
+    if (routines_[slot].id == id && routines_[slot].owner == owner) stopEntry(static_cast<uint32_t>(slot));
+}
+
+void Engine::stopRoutinesOf(GameObject* o, const Component* owner) {
+    if (!o || o->routineCount_ == 0) return;
+    // Collected first: destroying a routine's frame runs its locals' destructors, which may stop others.
+    RoutineId local[16];
+    std::vector<RoutineId> more;
+    size_t n = 0;
+    for (int32_t i = o->routineHead_; i >= 0; i = routines_[static_cast<size_t>(i)].next) {
+        const RoutineEntry& e = routines_[static_cast<size_t>(i)];
+        if (owner && e.owner != owner) continue;
+        if (n < 16)
+            local[n++] = e.id;
+        else
+            more.push_back(e.id);
+    }
+    auto stop = [&](RoutineId id) {
+        size_t slot = id & ((RoutineId{1} << kRoutineSlotBits) - 1);
+        if (routines_[slot].id == id) stopEntry(static_cast<uint32_t>(slot));
+    };
+    for (size_t i = 0; i < n; ++i) stop(local[i]);
+    for (RoutineId id : more) stop(id);
 }
 
 void Engine::stopAllRoutines(Component* owner) {
-    if (!owner || owner->object_->routineCount_ == 0) return;
-    for (auto& e : routines_)
-        if (e.owner == owner) stopEntry(e.handle, e.owner, e.running, e.stopped, e.id);
+    if (owner) stopRoutinesOf(owner->object_, owner);
 }
 
-void Engine::stopRoutinesOfObject(GameObject* o) {
-    if (o->routineCount_ == 0) return;
-    for (auto& e : routines_)
-        if (e.owner && e.owner->object_ == o) stopEntry(e.handle, e.owner, e.running, e.stopped, e.id);
+bool Engine::isRoutineRunning(RoutineId id) const {
+    size_t slot = id & ((RoutineId{1} << kRoutineSlotBits) - 1);
+    return id && slot < routines_.size() && routines_[slot].id == id && routines_[slot].owner;
 }
-
-bool Engine::isRoutineRunning(RoutineId id) const { return id && liveRoutineIds().count(id); }
 
 bool Engine::hasRunningRoutines(const Component* owner) const {
-    for (auto& e : routines_)
-        if (e.owner == owner && e.handle && !e.stopped) return true;
+    if (!owner || !owner->object_) return false;
+    for (int32_t i = owner->object_->routineHead_; i >= 0; i = routines_[static_cast<size_t>(i)].next)
+        if (routines_[static_cast<size_t>(i)].owner == owner) return true;
     return false;
 }
 
@@ -708,14 +779,29 @@ bool Engine::routineReady(const RoutineEntry& e) const {
 }
 
 void Engine::runRoutines() {
-    size_t n = routines_.size();
-    for (size_t i = 0; i < n; ++i) {
-        RoutineEntry& e = routines_[i];
-        if (!e.handle || e.stopped || !e.owner) continue;
-        if (!routineReady(e)) continue;
-        resumeRoutine(i);
+    // This frame's candidates: the waits tested every frame and the timers now due. They resume in start
+    // order (ids sort so), each tested when its turn comes, so one resumed earlier in the frame can satisfy
+    // (or stop) one later in it.
+    auto& due = dueRoutines_;
+    due.clear();
+    std::swap(due, polledRoutines_);
+    scaledTimers_.collect(time_.time + kTimeSlack, due);
+    unscaledTimers_.collect(time_.unscaledTime + kTimeSlack, due);
+    if (!std::is_sorted(due.begin(), due.end())) std::sort(due.begin(), due.end());
+    const RoutineId mask = (RoutineId{1} << kRoutineSlotBits) - 1;
+    for (size_t k = 0; k < due.size(); ++k) {
+        const RoutineId id = due[k];
+        const auto slot = static_cast<uint32_t>(id & mask);
+        if (slot >= routines_.size()) continue;
+        const RoutineEntry& e = routines_[slot];
+        if (e.id != id || !e.owner || e.stopped) continue;  // ended or stopped since it was filed
+        if (!routineReady(e)) {
+            fileRoutine(slot);
+            continue;
+        }
+        resumeRoutine(slot);
     }
-    std::erase_if(routines_, [](const RoutineEntry& e) { return !e.handle; });
+    due.clear();
 }
 
 // ---------------------------------------------------------------- scenes

@@ -12,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/signal.h"
 #include "engine/core/time.h"
+#include "engine/core/timer_wheel.h"
 
 namespace hn {
 
@@ -161,7 +162,7 @@ public:
     void stopAllRoutines(Component* owner);
     bool isRoutineRunning(RoutineId id) const;
     bool hasRunningRoutines(const Component* owner) const;
-    size_t routineCount() const { return routines_.size(); }
+    size_t routineCount() const { return liveRoutines_; }
 
     // --- lifecycle plumbing (used by GameObject / Component / loader) ---
     void componentAttached(Component* c);
@@ -178,9 +179,10 @@ public:
 private:
     struct RoutineEntry {
         Routine::Handle handle;
-        Component* owner;
-        RoutineId id;
-        bool stopped = false;
+        Component* owner = nullptr;  // null once it ended or was stopped
+        RoutineId id = 0;            // 0: a free slot
+        int32_t prev = -1, next = -1;  // the owner's object's routines
+        bool stopped = false;          // stopped while running: freed when it suspends
         bool running = false;
     };
     struct Delayed {
@@ -205,8 +207,15 @@ private:
     void runStarts();
     void runRoutines();
     bool routineReady(const RoutineEntry& e) const;
-    void resumeRoutine(size_t index);
-    void stopRoutinesOfObject(GameObject* o);
+    void resumeRoutine(uint32_t slot);
+    /// Puts a suspended routine where its wait will find it: a timer wheel, or the list tested each frame.
+    void fileRoutine(uint32_t slot);
+    void stopEntry(uint32_t slot);
+    void freeRoutineSlot(uint32_t slot);
+    void unlinkRoutine(uint32_t slot);
+    /// Stops every routine of `o` (of one component when `owner` is set).
+    void stopRoutinesOf(GameObject* o, const Component* owner);
+    void stopRoutinesOfObject(GameObject* o) { stopRoutinesOf(o, nullptr); }
     void processDestroys();
     void destroyObjectNow(GameObject* o);
     void destroyComponentNow(Component* c);
@@ -224,8 +233,16 @@ private:
     std::vector<Component*> pendingLists_[kListCount];
     bool listHoles_ = false;
     std::vector<Component*> pendingStart_;
+    // Routines: a slot table (the id holds its slot in the low bits and a start serial above them, so ids
+    // sort in start order), two timer wheels for the waits on time, and the list of those tested each frame.
+    static constexpr int kRoutineSlotBits = 24;
     std::vector<RoutineEntry> routines_;
-    RoutineId nextRoutineId_ = 1;
+    std::vector<uint32_t> freeRoutineSlots_;
+    std::vector<RoutineId> polledRoutines_;
+    std::vector<RoutineId> dueRoutines_;
+    TimerWheel scaledTimers_, unscaledTimers_;
+    uint64_t nextRoutineSerial_ = 1;
+    size_t liveRoutines_ = 0;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Delayed> delayed_;
     std::map<std::type_index, std::unique_ptr<EngineModule>> modules_;

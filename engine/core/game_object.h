@@ -108,6 +108,7 @@ public:
     bool live_ = false;
     bool destroyPending_ = false;
     int routineCount_ = 0;
+    int32_t routineHead_ = -1;  ///< first of the object's routines in the engine's table, -1: none
     size_t storeIndex_ = 0;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;

@@ -167,3 +167,90 @@ TEST_F(Routines, LongWaitsKeepPrecision) {
 }
 
 }  // namespace
+
+namespace {
+
+// Logs "name@frame" each time one of its routines resumes.
+class Logger : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    bool* flag = nullptr;
+    void note(const char* name) { log->push_back(std::string(name) + "@" + std::to_string(Time::frameCount())); }
+    Routine Timed(const char* name, double s) {
+        co_await WaitForSeconds(s);
+        note(name);
+    }
+    Routine Polled(const char* name, int frames) {
+        for (int i = 0; i < frames; ++i) co_await NextFrame{};
+        note(name);
+    }
+    Routine Setter(const char* name, double s) {
+        co_await WaitForSeconds(s);
+        *flag = true;
+        note(name);
+    }
+    Routine Until(const char* name) {
+        co_await WaitUntil([this] { return *flag; });
+        note(name);
+    }
+};
+
+TEST(RoutineOrder, RoutinesDueInOneFrameResumeInStartOrderWhateverTheyWaitOn) {
+    Engine engine;
+    std::vector<std::string> log;
+    bool early = false, late = false;
+    auto* a = engine.createObject("a")->addComponent<Logger>();
+    auto* b = engine.createObject("b")->addComponent<Logger>();
+    a->log = b->log = &log;
+    a->flag = &early;
+    b->flag = &late;
+    a->startRoutine(a->Timed("t1", 0.3));
+    b->startRoutine(b->Polled("p2", 3));
+    a->startRoutine(a->Timed("t3", 0.25));  // same frame as t1 (excess dropped)
+    b->startRoutine(b->Until("u4"));        // set by s7, started after it: resumes the frame after
+    a->startRoutine(a->Setter("s5", 0.3));
+    a->startRoutine(a->Until("u6"));        // set by s5 earlier in the same frame: resumes with it
+    b->startRoutine(b->Setter("s7", 0.3));
+    engine.runFor(0.5, 0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"t1@3", "p2@3", "t3@3", "s5@3", "u6@3", "s7@3", "u4@4"}));
+}
+
+TEST(RoutineOrder, LongWaitsStoppedRoutinesAndReusedIds) {
+    Engine engine;
+    auto* w = engine.createObject("w")->addComponent<Waiter>();
+    RoutineId longWait = w->startRoutine(w->Run(20.0, 0));  // beyond the near-term timers
+    std::vector<RoutineId> stopped, kept;
+    for (int i = 0; i < 200; ++i) (i % 2 ? kept : stopped).push_back(w->startRoutine(w->Run(0.5, 0)));
+    for (RoutineId id : stopped) w->stopRoutine(id);
+    std::vector<RoutineId> fresh;
+    for (int i = 0; i < 100; ++i) fresh.push_back(w->startRoutine(w->Run(1.0, 1)));
+    for (RoutineId id : stopped) EXPECT_FALSE(engine.isRoutineRunning(id));
+    for (RoutineId id : fresh) EXPECT_TRUE(engine.isRoutineRunning(id));
+    EXPECT_EQ(engine.routineCount(), 201u);
+    // Each of 301 started routines logged its start; the kept and fresh ones resume exactly once.
+    engine.runFor(2.0, 1.0 / 60);
+    EXPECT_EQ(w->resumed.size(), 301u + 200u);
+    EXPECT_TRUE(engine.isRoutineRunning(longWait));
+    EXPECT_EQ(engine.routineCount(), 1u);
+    engine.runFor(17.95, 1.0 / 60);
+    EXPECT_TRUE(engine.isRoutineRunning(longWait));
+    engine.runFor(0.1, 1.0 / 60);
+    EXPECT_FALSE(engine.isRoutineRunning(longWait));
+    EXPECT_EQ(w->resumed.back(), 1200);  // 20 s of 1/60 s frames
+}
+
+TEST(RoutineOrder, ClockSetBackStillResumesOnTime) {
+    Engine engine;
+    auto* w = engine.createObject("w")->addComponent<Waiter>();
+    engine.time().time = 100;
+    w->startRoutine(w->Run(50.0, 0));
+    engine.frame(0.1);
+    engine.time().time = 5;  // a test rewinding the clock
+    auto* v = engine.createObject("v")->addComponent<Waiter>();
+    v->startRoutine(v->Run(1.0, 0));
+    engine.runFor(1.05, 0.1);
+    EXPECT_EQ(v->resumed.size(), 2u);
+    EXPECT_EQ(w->resumed.size(), 1u);
+}
+
+}  // namespace
