@@ -9,9 +9,14 @@
 #include "game/menu/initialization_ads.h"
 #include "game/menu/language_buttons.h"
 #include "game/menu/launchers.h"
+#include "game/menu/links.h"
 #include "game/menu/load_manager.h"
 #include "game/menu/localization.h"
+#include "game/menu/pause_menu.h"
 #include "game/menu/reward_deal.h"
+#include "game/menu/settings.h"
+#include "game/menu/shop_manager.h"
+#include "game/menu/skins_chek.h"
 #include "game/menu/text_localization.h"
 #include "game/menu/text_table.h"
 // --- night: includes ---
@@ -71,6 +76,26 @@ void registerGameTypes() {
     Reflection::add<RussianButton>("RussianButton");
     Reflection::add<LocalizedDropDown>("LocalizedDropDown");
     TextTable::registerLoader();
+    // Settings, pause, shop, skins and links.
+    Reflection::add<QualitySett>("QualitySett");
+    Reflection::add<DropDownManager>("DropDownManager");
+    Reflection::add<Settings>("Settings");
+    Reflection::add<PauseMenu>("PauseMenu");
+    Reflection::add<pause_menu>("pause_menu");
+    Reflection::add<ShopManager>("ShopManager");
+    Reflection::add<SkinsChek>("SkinsChek");
+    Reflection::add<SkinsChekG>("SkinsChekG");
+    Reflection::add<SkinsChekT>("SkinsChekT");
+    Reflection::add<SkinsChekP>("SkinsChekP");
+    Reflection::add<UR_scr>("UR_scr");
+    Reflection::add<otzyv>("otzyv");
+    Reflection::add<Zelk4Chek>("Zelk4Chek");
+    RewardTargets::shopMoney = [](int amount) {
+        ShopManager* shop = ShopManager::instance.get();
+        if (!shop) return false;
+        shop->addMoney(amount);
+        return true;
+    };
 
     // --- night: the room, its clock, feeds, enemy, deaths, seat and the endings ---
     Reflection::add<EnergyGG>("EnergyGG");

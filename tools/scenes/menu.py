@@ -15,7 +15,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from scenekit import Scene  # noqa: E402
+from scenekit import Scene, pause_menu  # noqa: E402
 
 
 # Palette: near-black rooms, dried-blood reds, candle-light text.
@@ -322,7 +322,7 @@ def menu_scene():
 # ----------------------------------------------------------------------------------------- placeholders
 
 
-def placeholder_scene(name, caption_key):
+def placeholder_scene(name, caption_key, first_person):
     s = Scene(name)
     card = panel(s, "Card", rect_anchor(0.5, 0.5, 0, 0, 640, 300), [
         label(s, "Caption", rect_tl(30, 36, 580, 70), caption_key, size=40, bold=True, color=BLOOD),
@@ -334,7 +334,7 @@ def placeholder_scene(name, caption_key):
     back = obj(s, "Back", [{"type": "loadScene"}], oid="back")
     ads = obj(s, "Ads", [{"type": "InitDeal"}, {"type": "InitStart"}], oid="ads")
     events = obj(s, "EventSystem", [{"type": "EventSystem"}], oid="eventSystem")
-    s.objects = [localization(s), back, ads, events, canvas]
+    s.objects = [localization(s), back, ads, events, canvas, pause_menu(s, first_person)]
     return s
 
 
@@ -361,11 +361,13 @@ def finish(scene):
 
 def main():
     finish(menu_scene()).write("menu.json")
-    for file, name, key in [("day.json", "Day", "placeholder.day"), ("modes.json", "Modes", "placeholder.modes"),
-                            ("shooter.json", "Shooter", "placeholder.shooter"),
-                            ("winter.json", "Winter", "placeholder.winter"),
-                            ("night_keys.json", "NightKeys", "placeholder.nightKeys")]:
-        finish(placeholder_scene(name, key)).write(file)
+    # The kit rig plays the day and the modes; the first-person rig the shooter, winter and night key hunt.
+    for file, name, key, fp in [("day.json", "Day", "placeholder.day", False),
+                                ("modes.json", "Modes", "placeholder.modes", False),
+                                ("shooter.json", "Shooter", "placeholder.shooter", True),
+                                ("winter.json", "Winter", "placeholder.winter", True),
+                                ("night_keys.json", "NightKeys", "placeholder.nightKeys", True)]:
+        finish(placeholder_scene(name, key, fp)).write(file)
 
 
 if __name__ == "__main__":

@@ -30,6 +30,7 @@ class Scene:
     def __init__(self, name):
         self.name = name
         self.objects = []
+        self.includes = []
         self._ids = set()
 
     def uid(self, base):
@@ -47,7 +48,11 @@ class Scene:
     def write(self, file):
         path = os.path.join(ASSETS, "scenes", file)
         with open(path, "w", encoding="utf-8") as f:
-            json.dump({"name": self.name, "objects": self.objects}, f, ensure_ascii=False, indent=1)
+            data = {"name": self.name}
+            if self.includes:
+                data["include"] = self.includes
+            data["objects"] = self.objects
+            json.dump(data, f, ensure_ascii=False, indent=1)
             f.write("\n")
         return path
 
@@ -106,6 +111,21 @@ def component(o, type_name):
         if c["type"] == type_name:
             return c
     raise KeyError(type_name)
+
+
+# ---------------------------------------------------------------- shared templates
+
+PAUSE_TEMPLATES = "scenes/templates/pause.json"
+
+
+def pause_menu(scene, first_person=False):
+    """The pause menu (Escape or back) of a playable scene: includes the template file written by
+    tools/scenes/pause.py and returns one instance of it for the scene's objects. The first-person rig's
+    variant carries the look-speed panel; the other one a row of quality labels."""
+    if PAUSE_TEMPLATES not in scene.includes:
+        scene.includes.append(PAUSE_TEMPLATES)
+    return {"id": scene.uid("pauseInstance"), "name": "PauseMenu",
+            "instance": "pauseMenuFP" if first_person else "pauseMenu"}
 
 
 # ---------------------------------------------------------------- 3D
