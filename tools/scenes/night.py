@@ -18,7 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 
-from scenekit import (Scene, audio, ball, box, button, call, camera, canvas, capsule, clip, comp,  # noqa: E402
+from scenekit import (Scene, audio, dress, pause_menu, ball, box, button, call, camera, canvas, capsule, clip, comp,  # noqa: E402
                       component, controller, cylinder, directional_light, group, image, label, look_rotation,
                       number, obj, panel, point_light, prim, rect_at, rect_fill, rect_tl, ref, room_shell, seeded, ui,
                       write_png, write_wav, yaw_towards)
@@ -213,28 +213,28 @@ def hungry_one(scene, name, pos=None, rot=None, active=True, scale=1.0, mouth_op
             parts.append(box(scene, "Claw", [side * (0.47 + 0.035 * k), 0.42, 0.22 + 0.03 * k],
                              [0.022, 0.2, 0.022], CLAW, rot=[-10, 0, side * -6 * k]))
     body = group(scene, "Figure", parts, rot=figure_rot, scale=scale)
-    return group(scene, name, [body], pos=pos, rot=rot, active=active)
+    return dress(group(scene, name, [body], pos=pos, rot=rot, active=active), "hungry")
 
 
 def zoze_figure(scene, name, figure_rot=None):
     """Zoze: squat, green-grey, a huge round head and a grin."""
-    return group(scene, name, [group(scene, "Figure", rot=figure_rot, children=[
+    return dress(group(scene, name, [group(scene, "Figure", rot=figure_rot, children=[
         capsule(scene, "Body", [0, 0.7, 0], [0.7, 0.45, 0.55], "#3d4a30"),
         ball(scene, "Head", [0, 1.55, 0.05], [0.95, 0.85, 0.85], "#6d8250"),
         ball(scene, "EyeL", [-0.2, 1.7, 0.4], [0.14, 0.16, 0.06], "#f0f060", flags=("emissive",)),
         ball(scene, "EyeR", [0.2, 1.7, 0.4], [0.14, 0.16, 0.06], "#f0f060", flags=("emissive",)),
         box(scene, "Grin", [0, 1.36, 0.42], [0.55, 0.12, 0.03], "#280606", flags=("emissive",)),
-    ])])
+    ])]), "zoze")
 
 
 def boo_figure(scene, name, figure_rot=None):
     """Boo: a sheet-white ghost with black holes for eyes."""
-    return group(scene, name, [group(scene, "Figure", rot=figure_rot, children=[
+    return dress(group(scene, name, [group(scene, "Figure", rot=figure_rot, children=[
         capsule(scene, "Sheet", [0, 1.2, 0], [0.8, 0.75, 0.7], "#dcdcd8"),
         ball(scene, "EyeL", [-0.17, 1.6, 0.33], [0.16, 0.22, 0.06], "#000000"),
         ball(scene, "EyeR", [0.17, 1.6, 0.33], [0.16, 0.22, 0.06], "#000000"),
         ball(scene, "Mouth", [0, 1.3, 0.35], [0.22, 0.3, 0.05], "#000000"),
-    ])])
+    ])]), "boo")
 
 
 def zuva_figure(scene, name, figure_rot=None):
@@ -250,14 +250,14 @@ def zuva_figure(scene, name, figure_rot=None):
 
 def toilet_figure(scene, name, figure_rot=None):
     """The bathroom's dancing monster: a head grinning out of a toilet bowl."""
-    return group(scene, name, [group(scene, "Figure", rot=figure_rot, children=[
+    return dress(group(scene, name, [group(scene, "Figure", rot=figure_rot, children=[
         cylinder(scene, "Bowl", [0, 0.3, 0], [0.55, 0.15, 0.6], "#e4e4de"),
         box(scene, "Tank", [0, 0.75, -0.3], [0.55, 0.55, 0.2], "#e4e4de"),
         ball(scene, "Head", [0, 0.78, 0.05], [0.42, 0.48, 0.42], SKIN),
         ball(scene, "EyeL", [-0.09, 0.86, 0.24], [0.07, 0.07, 0.04], "#101010"),
         ball(scene, "EyeR", [0.09, 0.86, 0.24], [0.07, 0.07, 0.04], "#101010"),
         box(scene, "Grin", [0, 0.68, 0.25], [0.22, 0.05, 0.02], "#3a0000", flags=("emissive",)),
-    ])])
+    ])]), "toilet")
 
 
 # ---------------------------------------------------------------- the bedroom
@@ -1440,7 +1440,8 @@ def write_scene(scene, file):
         import json
         with open(path, encoding="utf-8") as f:
             data = json.load(f)
-        data = {"name": data["name"], "templates": templates, "objects": data["objects"]}
+        data = {"name": data["name"], **({"include": data["include"]} if "include" in data else {}),
+                "templates": templates, "objects": data["objects"]}
         with open(path, "w", encoding="utf-8") as f:
             json.dump(data, f, ensure_ascii=False, indent=1)
             f.write("\n")
@@ -1461,6 +1462,7 @@ def night_scene(name, custom):
     build_end_screens(scene, n)
     build_food(scene, n)
     build_managers(scene, n)
+    scene.add(pause_menu(scene))
     return scene
 
 

@@ -128,6 +128,26 @@ def pause_menu(scene, first_person=False):
             "instance": "pauseMenuFP" if first_person else "pauseMenu"}
 
 
+# The skin shop's categories: who each dresses, and the applier that puts the chosen skin on them.
+SKIN_APPLIERS = {"hungry": "SkinsChek", "zoze": "SkinsChekG", "toilet": "SkinsChekT", "boo": "SkinsChekP"}
+SKINS_PER_CATEGORY = 4
+
+
+def skin_names(category):
+    """The textures of a category's skins: 0 is the character's own look, 1.. the patterns that
+    tools/scenes/menu.py writes to assets/textures/skins/."""
+    return ["gen:white"] + [f"textures/skins/{category}{i}.png" for i in range(1, SKINS_PER_CATEGORY)]
+
+
+def dress(figure, category):
+    """Adds the category's applier to a character object; it dresses the model (the first child) and all
+    its parts, not what else the character carries (triggers, wish panels)."""
+    model = figure["children"][0]
+    figure["components"].append({"type": SKIN_APPLIERS[category], "skins": skin_names(category),
+                                 "objKurbo": "#" + model["id"]})
+    return figure
+
+
 # ---------------------------------------------------------------- 3D
 
 def mat(color, *flags):

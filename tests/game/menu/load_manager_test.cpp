@@ -69,7 +69,8 @@ TEST_F(MenuTest, FreshStoreShowsDayOneZeroRecordsAndFirstTitle) {
     EXPECT_EQ(m.sl, 1);
     EXPECT_EQ(m.dropDownSlEng->value(), 1);
     EXPECT_EQ(m.dropDownSlRus->value(), 1);
-    EXPECT_EQ(keyCount(), 0u) << "the menu writes nothing at start";
+    // The menu writes nothing at start; its settings screen stores its own three choices.
+    EXPECT_EQ(prefs.toJson(), (nlohmann::json{{prefkeys::kJoyset, 1}, {prefkeys::kMuteFx, 1}, {prefkeys::kQuality, 1}}));
 }
 
 TEST_F(MenuTest, RecordLabelsUseTwoDigitsExceptTheCounts) {

@@ -213,6 +213,7 @@ TEST_F(LocalizationTest, TheLanguageButtonStoresFlushesReloadsTheMenuAndRefillsE
     ASSERT_NE(before, nullptr);
     expectAllLabelsFrom(engine, *before->englishTexts);
 
+    ops.clear();  // the settings screen's own start writes
     ASSERT_TRUE(ui::press(*at("Canvas/Main/Russian")));
     EXPECT_EQ(prefs.getString(prefkeys::kLanguage), "Russian");
     EXPECT_EQ(ops, (std::vector<std::string>{"set Language", "save "}));
