@@ -102,20 +102,23 @@ def eyes(mb, centre, dx, r, socket=None, socket_col="#0a0606", pupil=True, tilt=
                          (er[0] * 0.35, er[1] * 0.6, er[2] * 0.3), colour("#050000"), "Head", seg=5, rings=3)
 
 
-def mouth(mb, centre, width, height, depth, teeth=8, tooth=0.025, lips=None, curve=0.6):
-    """A maw whose lower edge follows the jaw, with teeth along both edges; `curve` bends the teeth round
-    the face."""
-    mb.box(centre, (width, height, depth), MAW, "Head", bottom_weights="Jaw", material="Maw")
+def mouth(mb, centre, width, height, face, teeth=8, tooth=0.025, lips=None):
+    """A maw lying on the face (`face`: the face's radius across, so the grin curves round it); its lower half
+    follows the jaw, with teeth along both lips."""
+    bend = 0.5 / face
+    mb.ellipsoid(centre, (width * 0.5, height * 0.5, 0.012), MAW, "Head", seg=12, rings=4, material="Maw",
+                 bend=bend, lower_weights="Jaw")
     for k in range(teeth):
-        x = ((k + 0.5) / teeth - 0.5) * width * 0.94
-        back = -curve * (2 * x / width) ** 2 * depth
+        x = ((k + 0.5) / teeth - 0.5) * width * 0.9
+        back = -bend * x * x
         for edge, joint in ((1, "Head"), (-1, "Jaw")):
-            base = at(centre, x, edge * height * 0.5, depth * 0.45 + back)
-            mb.cone(base, at(base, 0, -edge * tooth, 0.004), tooth * 0.4, BONE, joint, seg=3)
+            half = height * 0.5 * (1 - (2 * x / width) ** 2) ** 0.5
+            base = at(centre, x, edge * half * 1.05, 0.006 + back)
+            mb.cone(base, at(base, 0, -edge * tooth, 0.002), tooth * 0.4, BONE, joint, seg=3)
     if lips:
         for edge, joint in ((1, "Head"), (-1, "Jaw")):
-            mb.box(at(centre, 0, edge * (height * 0.5 + 0.01), depth * 0.05), (width * 1.04, 0.022, depth * 0.95),
-                   colour(lips), joint)
+            mb.ellipsoid(at(centre, 0, edge * height * 0.5, 0.004), (width * 0.52, 0.012, 0.012), colour(lips),
+                         joint, seg=12, rings=3, bend=bend)
 
 
 # ---------------------------------------------------------------- writing a character

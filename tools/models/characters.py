@@ -32,10 +32,10 @@ def hungry_body(mb, h, b, skin, coat, clothed=True):
                          ("Chest", 0.0, 0.17, 0.13, 0.02, shade(c, 1.1)), ("Chest+", 0.16, 0.21, 0.15, 0.0, c),
                          ("Neck", -0.03, 0.13, 0.11, -0.02, dark)])
         # The napkin tied under the chin, with the stains of old meals.
-        mb.box(at(h["Chest"], 0, 0.15, 0.14), (0.2, 0.24, 0.02), colour("#d8d0bc"), "Chest", taper=1.5,
+        mb.box(at(h["Chest"], 0, 0.17, 0.135), (0.1, 0.18, 0.02), colour("#d8d0bc"), "Chest", taper=1.6,
                rot=quat_euler(-8, 0, 0))
-        for dx, dy, s in ((-0.04, 0.1, 0.05), (0.05, 0.18, 0.035), (0.0, 0.06, 0.03)):
-            mb.box(at(h["Chest"], dx, dy, 0.153), (s, s * 0.8, 0.01), colour("#6a0e0a"), "Chest")
+        for dx, dy, s in ((-0.03, 0.12, 0.04), (0.04, 0.2, 0.03), (0.0, 0.1, 0.025)):
+            mb.box(at(h["Chest"], dx, dy, 0.149), (s, s * 0.8, 0.01), colour("#6a0e0a"), "Chest")
         arms(mb, h, b, top=0.055, elbow=0.04, wrist=0.032, col=coat, hand_col=skin, hand=(0.035, 0.08, 0.03),
              claws=4, claw_len=0.14)
     else:
@@ -61,9 +61,9 @@ def hungry_body(mb, h, b, skin, coat, clothed=True):
                      rings=3)
         # Small ears set too low.
         mb.ellipsoid(at(head, s * 0.12, -0.04, 0.0), (0.015, 0.04, 0.03), shade(sk, 0.85), "Head", seg=5, rings=3)
-    eyes(mb, at(head, 0, 0.025, 0.115), 0.048, (0.022, 0.018, 0.012), socket=(0.038, 0.032, 0.03), pupil=True)
+    eyes(mb, at(head, 0, 0.025, 0.11), 0.048, (0.014, 0.012, 0.01), socket=(0.04, 0.034, 0.032), pupil=False)
     # The mouth runs from ear to ear.
-    mouth(mb, at(h["Jaw"], 0, 0.005, 0.085), 0.2, 0.026, 0.06, teeth=14, tooth=0.024, curve=1.1)
+    mouth(mb, at(h["Jaw"], 0, 0.0, 0.105), 0.2, 0.03, 0.1, teeth=14, tooth=0.022)
 
 
 @character("hungry")
@@ -114,7 +114,7 @@ def zoze():
         mb.box(at(head, 0, 0.1, 0.26), (0.42, 0.06, 0.1), shade(sk, 0.75), "Head", rot=quat_euler(-15, 0, 0))
         eyes(mb, at(head, 0, 0.03, 0.27), 0.12, (0.05, 0.055, 0.03), socket=(0.075, 0.075, 0.05), pupil=False)
         mb.ellipsoid(at(h["Jaw"], 0, -0.05, 0.12), (0.25, 0.1, 0.17), shade(sk, 0.85), "Jaw", seg=10, rings=5)
-        mouth(mb, at(h["Jaw"], 0, 0.0, 0.2), 0.5, 0.05, 0.1, teeth=16, tooth=0.04, curve=1.4)
+        mouth(mb, at(h["Jaw"], 0, 0.0, 0.25), 0.5, 0.06, 0.3, teeth=16, tooth=0.04)
 
     posture = {"Spine": (6, 0, 0), "Head": (-6, 0, -6), "UpperArmL": (-10, 0, 18), "UpperArmR": (-10, 0, -18),
                "ForearmL": (-25, 0, 0), "ForearmR": (-25, 0, 0), "Jaw": (8, 0, 0)}
@@ -146,7 +146,7 @@ def dizevever():
         mb.ellipsoid(head, (0.09, 0.14, 0.1), sk, "Head", seg=8, rings=6, squash=lambda y: 1.0 - 0.25 * y)
         eyes(mb, at(head, 0, 0.03, 0.08), 0.035, (0.02, 0.01, 0.01), socket=(0.03, 0.022, 0.02), pupil=False)
         mb.ellipsoid(at(h["Jaw"], 0, -0.04, 0.02), (0.06, 0.05, 0.07), shade(sk, 0.85), "Jaw", seg=7, rings=4)
-        mouth(mb, at(h["Jaw"], 0, -0.01, 0.065), 0.08, 0.02, 0.04, teeth=6, tooth=0.018)
+        mouth(mb, at(h["Jaw"], 0, -0.01, 0.085), 0.08, 0.02, 0.07, teeth=6, tooth=0.016)
 
     posture = {"Neck": (25, 0, 0), "Head": (-30, 0, 18), "Chest": (6, 0, 0), "UpperArmL": (-4, 0, 4),
                "UpperArmR": (-4, 0, -4), "ForearmL": (-6, 0, 0), "ForearmR": (-6, 0, 0)}
@@ -218,9 +218,14 @@ def ghost():
                        c, [[("Neck", 0.5), ("Chest", 0.5)], "Chest", [("Chest", 0.6), ("Spine", 0.4)], "Spine", "Hips",
                            [("Hips", 0.6), ("ThighL", 0.2), ("ThighR", 0.2)], [("ShinL", 0.5), ("ShinR", 0.5)]],
                        seg=10, caps=(True, False))
-        for k in range(10, 20, 2):
-            x, y, z = part.pos[k + 10]
-            part.pos[k + 10] = (x * 1.25, y - 0.08, z * 1.2)
+        # Rags: every other vertex of the lower rings pulled out and down.
+        for ring in (4, 5):
+            for k in range(0, 10, 2):
+                i = ring * 10 + k
+                x, y, z = part.pos[i]
+                c = part.pos[ring * 10 + (k + 5) % 10]
+                mid = ((x + c[0]) / 2, y, (z + c[2]) / 2)
+                part.pos[i] = (mid[0] + (x - mid[0]) * 1.3, y - 0.12, mid[2] + (z - mid[2]) * 1.3)
         # A hood round the skull.
         head = at(h["Head"], 0, 0.12, 0.0)
         mb.ellipsoid(at(head, 0, 0.03, -0.03), (0.15, 0.17, 0.15), shade(robe, 0.8), "Head", seg=9, rings=6)
@@ -228,7 +233,7 @@ def ghost():
         mb.ellipsoid(at(head, 0, 0.0, 0.05), (0.09, 0.11, 0.09), skull, "Head", seg=8, rings=6)
         eyes(mb, at(head, 0, 0.02, 0.12), 0.035, (0.018, 0.02, 0.012), socket=(0.03, 0.035, 0.02), pupil=False)
         mb.ellipsoid(at(h["Jaw"], 0, -0.05, 0.06), (0.06, 0.035, 0.05), shade(skull, 0.9), "Jaw", seg=7, rings=4)
-        mouth(mb, at(h["Jaw"], 0, -0.02, 0.095), 0.08, 0.02, 0.03, teeth=8, tooth=0.016)
+        mouth(mb, at(h["Jaw"], 0, -0.02, 0.11), 0.08, 0.02, 0.07, teeth=8, tooth=0.016)
         arms(mb, h, b, top=0.045, elbow=0.03, wrist=0.02, col=shade(robe, 0.9), hand_col="#b0b0a8",
              hand=(0.03, 0.07, 0.025), claws=4, claw_len=0.15)
 
@@ -258,8 +263,8 @@ def teacher():
                          ("Chest", 0.0, 0.15, 0.12, 0.01, dress), ("Chest+", 0.18, 0.17, 0.11, 0.0, dress),
                          ("Neck", -0.03, 0.07, 0.06, 0.0, shade(dress, 1.4))])
         mb.box(at(h["Neck"], 0, -0.02, 0.05), (0.1, 0.05, 0.03), colour("#d8d4cc"), "Chest")  # the collar
-        arms(mb, h, b, top=0.042, elbow=0.034, wrist=0.028, col=dress, hand_col=sk, hand=(0.03, 0.075, 0.025),
-             fingers=4, claw_len=0.09)
+        arms(mb, h, b, top=0.042, elbow=0.034, wrist=0.028, col=dress, hand_col=sk, hand=(0.028, 0.06, 0.022),
+             fingers=4, claw_len=0.06)
         # A wooden pointer held in the right hand.
         mb.box(at(h["HandR"], 0, -0.1, 0.2), (0.015, 0.015, 0.55), colour("#6a4a2a"), "HandR")
         neck(mb, h, 0.035, 0.04, sk)
@@ -273,9 +278,8 @@ def teacher():
             mb.ellipsoid(at(lens, 0, 0, -0.004), (0.034, 0.028, 0.01), colour("#101010"), "Head", seg=8, rings=4)
             mb.ellipsoid(lens, (0.027, 0.022, 0.008), colour("#ffffff"), "Head", seg=8, rings=4, material="Eyes")
         mb.box(at(head, 0, 0.025, 0.105), (0.03, 0.006, 0.006), colour("#101010"), "Head")
-        mb.ellipsoid(at(h["Jaw"], 0, -0.04, 0.03), (0.07, 0.04, 0.07), shade(sk, 0.92), "Jaw", seg=8, rings=4)
-        mouth(mb, at(h["Jaw"], 0, -0.005, 0.07), 0.13, 0.016, 0.05, teeth=12, tooth=0.014, lips="#7a1418",
-              curve=1.2)
+        mb.ellipsoid(at(h["Jaw"], 0, -0.035, 0.0), (0.075, 0.045, 0.075), shade(sk, 0.92), "Jaw", seg=8, rings=4)
+        mouth(mb, at(h["Jaw"], 0, -0.012, 0.075), 0.13, 0.018, 0.09, teeth=12, tooth=0.013, lips="#7a1418")
 
     posture = {"Head": (-8, 0, -14), "Neck": (6, 0, 0), "UpperArmR": (-30, 0, -6), "ForearmR": (-50, 0, 0),
                "UpperArmL": (-4, 0, 4), "ForearmL": (-10, 0, 0)}
@@ -309,7 +313,7 @@ def pupil_a():
         mb.ellipsoid(at(head, 0, 0.07, -0.01), (0.17, 0.12, 0.17), colour("#2a1a10"), "Head", seg=10, rings=5)
         mb.box(at(h["Chest"], 0, 0.1, 0.095), (0.03, 0.16, 0.01), colour("#8a1010"), "Chest")  # the tie
         eyes(mb, at(head, 0, 0.0, 0.14), 0.055, (0.012, 0.012, 0.01), socket=(0.04, 0.045, 0.03), pupil=False)
-        mouth(mb, at(h["Jaw"], 0, 0.0, 0.09), 0.14, 0.02, 0.05, teeth=12, tooth=0.016, curve=1.3)
+        mouth(mb, at(h["Jaw"], 0, 0.0, 0.135), 0.16, 0.025, 0.14, teeth=12, tooth=0.016)
 
     posture = {"Head": (4, 0, 16), "UpperArmL": (-4, 0, 4), "UpperArmR": (-4, 0, -4)}
     return write_character("PupilA", b, shape, {"eyes": "#ffffff"}, posture)
@@ -391,7 +395,7 @@ def brute():
         mb.ellipsoid(jaw, (0.12, 0.06, 0.09), dark, "Jaw", seg=8, rings=4)
         for sgn in (1, -1):
             mb.cone(at(jaw, sgn * 0.08, 0.02, 0.06), at(jaw, sgn * 0.1, 0.12, 0.08), 0.02, colour("#d8ceb0"), "Jaw")
-        mouth(mb, at(h["Jaw"], 0, -0.02, 0.16), 0.16, 0.02, 0.04, teeth=8, tooth=0.022)
+        mouth(mb, at(h["Jaw"], 0, -0.02, 0.19), 0.16, 0.025, 0.12, teeth=8, tooth=0.022)
 
     posture = {"Spine": (16, 0, 0), "Chest": (14, 0, 0), "Neck": (-10, 0, 0), "Head": (-20, 0, 0),
                "UpperArmL": (-14, 0, 12), "UpperArmR": (-14, 0, -12), "ForearmL": (-20, 0, 0), "ForearmR": (-20, 0, 0),
@@ -422,7 +426,7 @@ def runner():
         mb.ellipsoid(at(head, 0, 0.075, 0.075), (0.016, 0.014, 0.01), colour("#ffffff"), "Head", seg=6, rings=4,
                      material="Eyes")
         mb.ellipsoid(at(h["Jaw"], 0, -0.05, 0.04), (0.06, 0.03, 0.07), shade(sk, 0.85), "Jaw", seg=7, rings=4)
-        mouth(mb, at(h["Jaw"], 0, -0.02, 0.09), 0.1, 0.03, 0.04, teeth=10, tooth=0.02)
+        mouth(mb, at(h["Jaw"], 0, -0.02, 0.11), 0.1, 0.035, 0.07, teeth=10, tooth=0.02)
 
     posture = {"Spine": (20, 0, 0), "Chest": (16, 0, 0), "Head": (-30, 0, 0), "Jaw": (30, 0, 0),
                "UpperArmL": (-20, 0, 16), "UpperArmR": (-20, 0, -16), "ForearmL": (-30, 0, 0),
@@ -459,7 +463,7 @@ def wanderer_bear():
         mb.ellipsoid(at(head, -0.08, 0.0, 0.17), (0.025, 0.025, 0.01), colour("#ffffff"), "Head", seg=8, rings=3,
                      material="Eyes")
         mb.box(at(head, -0.075, 0.025, 0.17), (0.004, 0.04, 0.004), colour("#101010"), "Head")
-        mouth(mb, at(h["Jaw"], 0, -0.08, 0.13), 0.12, 0.012, 0.03, teeth=0)
+        mouth(mb, at(h["Jaw"], 0, -0.08, 0.145), 0.12, 0.012, 0.1, teeth=0)
         for k in range(7):
             mb.box(at(h["Jaw"], -0.054 + k * 0.018, -0.08, 0.147), (0.004, 0.035, 0.005), colour("#101010"), "Jaw")
 
@@ -490,7 +494,7 @@ def wanderer_rabbit():
         mb.ellipsoid(at(head, 0, -0.01, 0.14), (0.02, 0.015, 0.012), pink, "Head", seg=6, rings=3)
         eyes(mb, at(head, 0, 0.04, 0.12), 0.06, (0.028, 0.028, 0.012), socket=(0.035, 0.035, 0.02), pupil=True)
         mb.ellipsoid(at(h["Jaw"], 0, -0.03, 0.05), (0.08, 0.04, 0.07), shade(fur, 0.95), "Jaw", seg=8, rings=4)
-        mouth(mb, at(h["Jaw"], 0, -0.015, 0.1), 0.13, 0.03, 0.04, teeth=4, tooth=0.03, curve=0.8)
+        mouth(mb, at(h["Jaw"], 0, -0.015, 0.115), 0.13, 0.035, 0.1, teeth=4, tooth=0.03)
 
     posture = {"Head": (-6, 0, -12), "UpperArmL": (-6, 0, 6), "UpperArmR": (-6, 0, -6), "Jaw": (16, 0, 0)}
     return write_character("WandererRabbit", b, shape, {"eyes": "#c8ff60", "maw": "#3a0606"}, posture)
@@ -521,7 +525,7 @@ def cat():
             mb.cone(at(head, sgn * 0.08, 0.06, -0.01), at(head, sgn * 0.11, 0.17, -0.01), 0.04, fur, "Head", seg=4)
         eyes(mb, at(head, 0, 0.015, 0.09), 0.05, (0.038, 0.042, 0.018), pupil=True)
         mb.ellipsoid(at(h["Jaw"], 0, -0.02, 0.05), (0.06, 0.025, 0.05), fur, "Jaw", seg=7, rings=4)
-        mouth(mb, at(h["Jaw"], 0, -0.005, 0.085), 0.1, 0.012, 0.03, teeth=8, tooth=0.012, curve=1.5)
+        mouth(mb, at(h["Jaw"], 0, -0.005, 0.1), 0.11, 0.015, 0.1, teeth=8, tooth=0.012)
 
     posture = {"Head": (-4, 0, 10)}
     return write_character("Cat", b, shape, {"eyes": "#d8ff40", "maw": "#4a0a10"}, posture)

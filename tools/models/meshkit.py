@@ -109,19 +109,25 @@ class MeshBuilder:
         return self.loft([(p0, None, r0, r0), (p1, None, r1, r1)], colour_, weights, seg=seg, **kw)
 
     def ellipsoid(self, centre, radii, colour_, weights, seg=8, rings=6, rot=None, material="Body", flat=False,
-                  squash=None):
-        """An ellipsoid; `squash(y)` (y from -1 to 1) may scale a ring's radius for lumpy shapes."""
+                  squash=None, bend=0.0, lower_weights=None):
+        """An ellipsoid; `squash(y)` (y from -1 to 1) may scale a ring's radius for lumpy shapes, `bend` curves
+        it back along x (z -= bend x², to lie on a face) and its lower half may follow other joints."""
         part = self.part(material, flat)
         w = self._weights(weights)
+        wl = self._weights(lower_weights) if lower_weights else w
         pts = []
 
         def place(x, y, z):
             p = (x * radii[0], y * radii[1], z * radii[2])
+            p = (p[0], p[1], p[2] - bend * p[0] * p[0])
             if rot:
                 p = quat_rotate(rot, p)
             return add(centre, p)
 
-        top = part.vertex(place(0, 1, 0), colour_, w)
+        def vert(x, y, z):
+            return part.vertex(place(x, y, z), colour_, w if y >= -1e-9 else wl)
+
+        top = vert(0, 1, 0)
         for r in range(1, rings):
             th = math.pi * r / rings
             y, s = math.cos(th), math.sin(th)
@@ -130,9 +136,9 @@ class MeshBuilder:
             ring = []
             for k in range(seg):
                 a = 2 * math.pi * k / seg
-                ring.append(part.vertex(place(s * math.cos(a), y, s * math.sin(a)), colour_, w))
+                ring.append(vert(s * math.cos(a), y, s * math.sin(a)))
             pts.append(ring)
-        bottom = part.vertex(place(0, -1, 0), colour_, w)
+        bottom = vert(0, -1, 0)
         for k in range(seg):
             part.tri(top, pts[0][k], pts[0][(k + 1) % seg], centre)
             part.tri(bottom, pts[-1][k], pts[-1][(k + 1) % seg], centre)

@@ -179,7 +179,7 @@ def write_png(path, width, height, rgb):
 
 
 def main(argv):
-    size, yaw, pitch, dist = (960, 540), 20.0, 8.0, None
+    size, yaw, pitch, dist, focus, spacing = (960, 540), 20.0, 8.0, None, None, 1.3
     items = []
     out = argv[0]
     i = 1
@@ -194,6 +194,12 @@ def main(argv):
         elif a == "--pitch":
             pitch = float(argv[i + 1])
             i += 2
+        elif a == "--spacing":
+            spacing = float(argv[i + 1])
+            i += 2
+        elif a == "--focus":
+            focus = float(argv[i + 1])
+            i += 2
         elif a == "--dist":
             dist = float(argv[i + 1])
             i += 2
@@ -201,7 +207,6 @@ def main(argv):
             items.append(a)
             i += 1
     tris = []
-    spacing = 1.3
     for k, item in enumerate(items):
         parts = item.split(":")
         clip = parts[1] if len(parts) > 1 and parts[1] else None
@@ -215,6 +220,8 @@ def main(argv):
     lo = [min(p[i] for p in pts) for i in range(3)]
     hi = [max(p[i] for p in pts) for i in range(3)]
     target = tuple((lo[i] + hi[i]) * 0.5 for i in range(3))
+    if focus is not None:
+        target = (target[0], focus, target[2])
     half_h = math.tan(math.radians(20))
     need = max((hi[1] - lo[1]) * 0.5 / half_h, (hi[0] - lo[0]) * 0.5 / (half_h * size[0] / size[1]))
     d = dist or need * 1.1 + (hi[2] - lo[2]) * 0.5
