@@ -124,9 +124,9 @@ def mouth(mb, centre, width, height, face, teeth=8, tooth=0.025, lips=None):
 # ---------------------------------------------------------------- writing a character
 
 
-def write_character(name, b, shape, palette, posture=None, clips=None):
+def write_character(name, b, shape, palette, posture=None, clips=None, rigid=()):
     """Builds the character's glb bytes. `shape(mb, heads, b)` adds its parts; `palette` gives the eye and
-    maw glow colours."""
+    maw glow colours; `rigid` lists (node name, build(mb)) meshes that stand still beside the skeleton."""
     posture = posture or {}
     heads = joint_heads(b)
     mb = MeshBuilder(JOINT_NAMES)
@@ -158,6 +158,10 @@ def write_character(name, b, shape, palette, posture=None, clips=None):
     mesh = mb.write(g, name, mats)
     body = g.node("Body", mesh=mesh, skin=skin)
     g.child(root, body)
+    for node_name, build_rigid in rigid:
+        rb = MeshBuilder()
+        build_rigid(rb)
+        g.child(root, g.node(node_name, mesh=rb.write(g, node_name, mats, skinned=False)))
 
     for clip_name, seconds, loop, fn in CLIPS:
         if clips is not None and clip_name not in clips:

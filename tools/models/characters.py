@@ -475,7 +475,7 @@ def wanderer_bear():
 def wanderer_rabbit():
     """A tall pale rabbit costume, one ear bent, a fixed open grin, eyes that shine like a cat's."""
     b = build(hip_h=0.9, hip_w=0.1, spine=0.22, chest=0.26, neck=0.08, upper=0.3, fore=0.28, hand=0.14,
-              shoulder_w=0.2, foot=0.3, jaw=(0.0, 0.03, 0.06))
+              shoulder_w=0.2, foot=0.3, jaw=(0.0, 0.075, 0.06))
 
     def shape(mb, h, b):
         fur, pink = colour("#bab2a6"), colour("#b07a80")
@@ -489,8 +489,11 @@ def wanderer_rabbit():
         mb.ellipsoid(head, (0.15, 0.15, 0.15), fur, "Head", seg=10, rings=7)
         mb.loft([(at(head, 0.06, 0.12, -0.02), None, 0.04, 0.025), (at(head, 0.08, 0.35, -0.03), None, 0.05, 0.02),
                  (at(head, 0.09, 0.48, -0.03), None, 0.0, 0.0)], fur, "Head", seg=6)
-        mb.loft([(at(head, -0.06, 0.12, -0.02), None, 0.04, 0.025), (at(head, -0.14, 0.28, -0.03), None, 0.05, 0.02),
-                 (at(head, -0.3, 0.22, -0.02), None, 0.0, 0.0)], fur, "Head", seg=6)
+        # The other ear is broken halfway and hangs.
+        mb.loft([(at(head, -0.06, 0.12, -0.02), None, 0.04, 0.025), (at(head, -0.09, 0.27, -0.03), None, 0.045, 0.02)],
+                 fur, "Head", seg=6)
+        mb.ellipsoid(at(head, -0.16, 0.23, -0.03), (0.045, 0.11, 0.018), shade(fur, 0.9), "Head", seg=6, rings=4,
+                     rot=quat_euler(0, 0, 115))
         mb.ellipsoid(at(head, 0, -0.01, 0.14), (0.02, 0.015, 0.012), pink, "Head", seg=6, rings=3)
         eyes(mb, at(head, 0, 0.04, 0.12), 0.06, (0.028, 0.028, 0.012), socket=(0.035, 0.035, 0.02), pupil=True)
         mb.ellipsoid(at(h["Jaw"], 0, -0.03, 0.05), (0.08, 0.04, 0.07), shade(fur, 0.95), "Jaw", seg=8, rings=4)
@@ -529,3 +532,44 @@ def cat():
 
     posture = {"Head": (-4, 0, 10)}
     return write_character("Cat", b, shape, {"eyes": "#d8ff40", "maw": "#4a0a10"}, posture)
+
+
+@character("toilet")
+def toilet():
+    """The dancing monster of the bathroom camera: a grinning bald head and arms rising out of a toilet bowl."""
+    b = build(hip_h=0.3, hip_w=0.08, spine=0.16, chest=0.22, neck=0.08, upper=0.26, fore=0.24, hand=0.13,
+              shoulder_w=0.18, ankle=0.05, jaw=(0.0, 0.03, 0.05))
+
+    def shape(mb, h, b):
+        sk = colour("#c8b8a0")
+        torso(mb, h, b, [("Hips", 0.0, 0.12, 0.1, 0.0, shade(sk, 0.7)), ("Spine", 0.0, 0.13, 0.1, 0.0, sk),
+                         ("Chest", 0.0, 0.15, 0.11, 0.0, sk), ("Chest+", 0.17, 0.16, 0.11, 0.0, sk),
+                         ("Neck", -0.02, 0.07, 0.06, 0.0, shade(sk, 0.9))])
+        arms(mb, h, b, top=0.04, elbow=0.032, wrist=0.028, col=sk, hand=(0.032, 0.06, 0.028), fingers=4,
+             claw_len=0.06)
+        neck(mb, h, 0.045, 0.05, sk)
+        head = at(h["Head"], 0, 0.12, 0.02)
+        mb.ellipsoid(head, (0.13, 0.15, 0.13), sk, "Head", seg=10, rings=7)
+        mb.box(at(head, 0, 0.045, 0.11), (0.17, 0.025, 0.04), shade(sk, 0.7), "Head", rot=quat_euler(-20, 0, 0))
+        eyes(mb, at(head, 0, 0.02, 0.115), 0.045, (0.026, 0.02, 0.012), socket=(0.034, 0.028, 0.02), pupil=True)
+        mb.ellipsoid(at(h["Jaw"], 0, -0.04, 0.03), (0.09, 0.045, 0.08), shade(sk, 0.92), "Jaw", seg=8, rings=4)
+        mouth(mb, at(h["Jaw"], 0, -0.01, 0.1), 0.16, 0.025, 0.11, teeth=12, tooth=0.018)
+
+    def bowl(mb):
+        china = colour("#e4e4de")
+        mb.loft([((0, 0.0, 0.05), None, 0.13, 0.17), ((0, 0.2, 0.07), None, 0.17, 0.23),
+                 ((0, 0.38, 0.1), None, 0.26, 0.33), ((0, 0.44, 0.1), None, 0.29, 0.36),
+                 ((0, 0.47, 0.1), None, 0.27, 0.34)],
+                [shade(china, 0.75), china, china, shade(china, 1.05), china], None, seg=12, caps=(True, False))
+        mb.loft([((0, 0.3, 0.1), None, 0.18, 0.24), ((0, 0.301, 0.1), None, 0.18, 0.24)], colour("#0a1410"), None,
+                seg=12)  # the dark water
+        mb.box((0, 0.75, -0.25), (0.5, 0.5, 0.2), china, None)
+        mb.box((0, 1.02, -0.25), (0.54, 0.05, 0.24), shade(china, 0.95), None)
+        mb.box((0.2, 0.95, -0.14), (0.08, 0.025, 0.02), colour("#a0a0a0"), None)  # the flush handle
+        for k in range(5):  # grime round the rim
+            mb.box((-0.16 + 0.08 * k, 0.44, 0.36 - 0.02 * (k % 2)), (0.05, 0.02, 0.01), colour("#6a6040"), None)
+
+    posture = {"Head": (-6, 0, 12), "UpperArmL": (-20, 0, 35), "UpperArmR": (-20, 0, -35), "ForearmL": (-40, 0, 0),
+               "ForearmR": (-40, 0, 0)}
+    return write_character("Toilet", b, shape, {"eyes": "#ffffff", "maw": "#4a0808"}, posture,
+                           rigid=[("Bowl", bowl)])
