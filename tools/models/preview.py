@@ -71,7 +71,7 @@ def posed_triangles(path, clip=None, t=0.0, only=None, lod=None):
     for ni, n in enumerate(doc["nodes"]):
         if "mesh" not in n or (only and n.get("name") not in only):
             continue
-        if n.get("name", "").startswith("LOD") and n.get("name") != (lod or "LOD0"):
+        if "_LOD" in n.get("name", "") and not n["name"].endswith(lod or "LOD0"):
             continue
         joint_mats = None
         if "skin" in n:

@@ -1,5 +1,5 @@
 """Props: rigid models, one node per moving part (doors hinge at their node's origin), trees with a near and
-a far level of detail."""
+a far level of detail (top nodes "<Name>_LOD0" and "<Name>_LOD1")."""
 
 import math
 import random
@@ -220,7 +220,8 @@ def pine(mb, height, seg, layers, seed):
         y0 = height * (0.22 + 0.7 * t)
         rad = height * 0.32 * (1 - t * 0.8) * (0.9 + 0.2 * r.random())
         g = shade(colour("#1e3424"), 0.85 + 0.3 * r.random())
-        mb.loft([((0, y0, 0), None, rad, rad), ((0, y0 + height * 0.28, 0), None, 0.0, 0.0)], [shade(g, 0.8), g],
+        top = y0 + height * (0.7 / layers + 0.14)  # fewer layers, taller cones: no gaps in the far level
+        mb.loft([((0, y0, 0), None, rad, rad), ((0, top, 0), None, 0.0, 0.0)], [shade(g, 0.8), g],
                 W, seg=seg, phase=r.random())
     return mb
 
@@ -245,10 +246,27 @@ def bare(mb, height, seg, depth, seed):
     return mb
 
 
+class LodWriter(PropWriter):
+    """Levels of detail as the file's top nodes, "<name>_LOD0" (near) and "<name>_LOD1" (far), so the
+    model's object draws one of them at a time."""
+
+    def __init__(self, name):
+        super().__init__(name)
+        self.g.doc["scenes"][0]["nodes"] = []
+        self.g.doc["nodes"] = []
+
+    def level(self, index, build):
+        mb = MeshBuilder()
+        build(mb)
+        node_name = "%s_LOD%d" % (self.name, index)
+        mesh = mb.write(self.g, node_name, self.mats, skinned=False)
+        self.g.doc["scenes"][0]["nodes"].append(self.g.node(node_name, mesh=mesh))
+
+
 def tree(name, near, far):
-    p = PropWriter(name)
-    p.part("LOD0", near)
-    p.part("LOD1", far)
+    p = LodWriter(name)
+    p.level(0, near)
+    p.level(1, far)
     return p
 
 
