@@ -359,7 +359,7 @@ def pupil_c():
         mb.ellipsoid(at(head, 0, 0.01, -0.01), (0.19, 0.2, 0.19), hood, "Head", seg=10, rings=7,
                      squash=lambda y: 1.0 + 0.1 * y)
         mb.ellipsoid(at(head, 0, -0.01, 0.12), (0.13, 0.14, 0.07), colour("#040404"), "Head", seg=9, rings=6)
-        eyes(mb, at(head, 0, 0.01, 0.17), 0.045, (0.02, 0.012, 0.01), pupil=False)
+        eyes(mb, at(head, 0, 0.01, 0.19), 0.045, (0.026, 0.014, 0.01), pupil=False)
         mb.box(at(h["Chest"], 0, 0.05, -0.15), (0.24, 0.26, 0.1), colour("#5a3a1c"), "Chest")
         mb.box(at(h["Chest"], 0, 0.15, -0.2), (0.24, 0.07, 0.02), colour("#4a2e14"), "Chest")
 
