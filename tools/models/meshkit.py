@@ -221,15 +221,29 @@ class MeshBuilder:
                      "COLOR_0": g.accessor([tuple(int(round(ch * 255)) for ch in c) for c in col], "VEC4", comp=UBYTE,
                                            normalized=True, target=ARRAY_BUFFER)}
             if skinned:
+                # Wrapped round the body (u) and by height (v, metres): a pattern texture, such as a skin from
+                # the shop, dresses the whole figure.
+                uv = [(math.atan2(p[0], p[2]) / (2 * math.pi) + 0.5, -p[1]) for p in pos]
+                attrs["TEXCOORD_0"] = g.accessor(uv, "VEC2", target=ARRAY_BUFFER)
                 js = [tuple(j for j, _ in w) + (0,) * (4 - len(w)) for w in jnt]
-                ws = [tuple(x for _, x in w) + (0.0,) * (4 - len(w)) for w in jnt]
+                ws = [quantised(tuple(x for _, x in w) + (0.0,) * (4 - len(w))) for w in jnt]
                 attrs["JOINTS_0"] = g.accessor(js, "VEC4", comp=UBYTE, target=ARRAY_BUFFER)
-                attrs["WEIGHTS_0"] = g.accessor(ws, "VEC4", target=ARRAY_BUFFER)
+                attrs["WEIGHTS_0"] = g.accessor(ws, "VEC4", comp=UBYTE, normalized=True, target=ARRAY_BUFFER)
             comp = USHORT if len(pos) < 65536 else UINT
             prims.append({"attributes": attrs, "indices": g.accessor(idx, "SCALAR", comp=comp,
                                                                      target=ELEMENT_ARRAY_BUFFER),
                           "material": materials[mat], "mode": 4})
         return g.add("meshes", {"name": name, "primitives": prims})
+
+
+def quantised(weights):
+    """Weights as bytes that sum to exactly 255 (largest remainders round up)."""
+    raw = [w * 255 for w in weights]
+    q = [int(math.floor(r)) for r in raw]
+    order = sorted(range(len(raw)), key=lambda i: (-(raw[i] - q[i]), i))
+    for i in order[:255 - sum(q)]:
+        q[i] += 1
+    return tuple(q)
 
 
 def add_material(g, name, base, emissive=None, double_sided=False, alpha=None):

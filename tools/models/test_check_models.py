@@ -71,7 +71,9 @@ class CheckerTest(unittest.TestCase):
             b[view.get("byteOffset", 0)] = 7
 
         def weights_not_one(d, b):
-            put_floats(d, b, d["meshes"][0]["primitives"][0]["attributes"]["WEIGHTS_0"], 0, (0.5, 0.2, 0, 0))
+            acc = attr(d, "WEIGHTS_0")
+            view = d["bufferViews"][acc["bufferView"]]
+            b[view.get("byteOffset", 0):view.get("byteOffset", 0) + 4] = bytes((120, 50, 0, 0))
 
         def more_than_four(d, b):
             p = d["meshes"][0]["primitives"][0]["attributes"]
