@@ -94,6 +94,8 @@ public:
     bool callbackEnabled_ = false;
     bool destroyPending_ = false;
     bool pendingStart_ = false;
+    /// Position in the engine's start queues: >= 0 queued at i, <= -2 in the running batch at (-i - 2).
+    int startIndex_ = -1;
     int order_ = 0;
     /// Position in the engine's update lists: >= 0 in the list, <= -2 pending at (-i - 2), -1 absent.
     int listIndex_[3] = {-1, -1, -1};

@@ -34,7 +34,8 @@ Engine::Engine() : input_(std::make_unique<Input>()) {
 Engine::~Engine() {
     makeCurrent();
     // Tear down without lifecycle callbacks beyond disable/destroy of what is loaded.
-    for (GameObject* r : std::vector<GameObject*>(roots_)) destroyObjectNow(r);
+    for (GameObject* r : std::vector<GameObject*>(roots()))
+        if (r) destroyObjectNow(r);
     for (auto& e : routines_)
         if (e.handle) e.handle.destroy();
     routines_.clear();
@@ -105,6 +106,7 @@ void Engine::frame(double realSeconds) {
     processDestroys();
     if (pendingScene_ >= 0) doSceneLoad();
     compactLists();
+    if (rootHoles_) compactRoots();
     endOfFrame_.emit();
 }
 
@@ -196,18 +198,58 @@ void Engine::runList(ListKind k) {
 
 void Engine::runStarts() {
     if (pendingStart_.empty()) return;
-    std::vector<Component*> batch;
+    auto& batch = startBatch_;
     batch.swap(pendingStart_);
-    for (Component*& c : batch) {
-        if (!c) continue;
-        c->pendingStart_ = false;
+    for (size_t i = 0; i < batch.size(); ++i) {
+        if (Component* c = batch[i]) {
+            c->pendingStart_ = false;
+            c->startIndex_ = -2 - static_cast<int>(i);
+        }
     }
     for (size_t i = 0; i < batch.size(); ++i) {
-        Component* c = batch[i];
-        if (!c || c->started_ || !c->callbackEnabled_) continue;
+        Component* c = batch[i];  // null when destroyed by an earlier start
+        if (!c) continue;
+        c->startIndex_ = -1;
+        if (c->started_ || !c->callbackEnabled_) continue;
         c->started_ = true;
         c->start();
     }
+    batch.clear();
+}
+
+void Engine::dropStart(Component* c) {
+    int i = c->startIndex_;
+    if (i >= 0 && static_cast<size_t>(i) < pendingStart_.size() && pendingStart_[i] == c)
+        pendingStart_[i] = nullptr;
+    else if (i <= -2 && static_cast<size_t>(-i - 2) < startBatch_.size() && startBatch_[-i - 2] == c)
+        startBatch_[-i - 2] = nullptr;
+    c->startIndex_ = -1;
+    c->pendingStart_ = false;
+}
+
+void Engine::addRoot(GameObject* o) {
+    o->rootIndex_ = roots_.size();
+    roots_.push_back(o);
+}
+
+void Engine::removeRoot(GameObject* o) {
+    size_t i = o->rootIndex_;
+    if (i < roots_.size() && roots_[i] == o) {
+        roots_[i] = nullptr;
+        ++rootHoles_;
+    }
+    o->rootIndex_ = SIZE_MAX;
+}
+
+void Engine::compactRoots() const {
+    size_t w = 0;
+    for (GameObject* r : roots_) {
+        if (!r) continue;
+        r->rootIndex_ = w;
+        roots_[w++] = r;
+    }
+    roots_.resize(w);
+    rootHoles_ = 0;
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -219,6 +261,7 @@ void Engine::enableCallbacks(Component* c) {
     listAdd(c);
     if (!c->started_ && !c->pendingStart_) {
         c->pendingStart_ = true;
+        c->startIndex_ = static_cast<int>(pendingStart_.size());
         pendingStart_.push_back(c);
     }
 }
@@ -291,8 +334,8 @@ void Engine::objectActiveChanged(GameObject* o) {
 void Engine::reparented(GameObject* o, Transform* oldParent) {
     if (o->template_) return;
     Transform* p = o->transform_->parent();
-    if (!p && oldParent) roots_.push_back(o);
-    if (p && !oldParent) std::erase(roots_, o);
+    if (!p && oldParent) addRoot(o);
+    if (p && !oldParent) removeRoot(o);
     refreshActive(o, p ? p->gameObject().activeInHierarchy_ : true);
 }
 
@@ -320,7 +363,7 @@ void Engine::activateLoaded(GameObject* root) {
 
 void Engine::adoptObject(std::unique_ptr<GameObject> o) {
     o->storeIndex_ = objects_.size();
-    if (!o->transform_->parent() && !o->template_) roots_.push_back(o.get());
+    if (!o->transform_->parent() && !o->template_) addRoot(o.get());
     objects_.push_back(std::move(o));
 }
 
@@ -365,7 +408,7 @@ void Engine::releaseToTemplates(GameObject* root) {
         }
         for (Transform* k : g->transform_->children()) stack.push_back(&k->gameObject());
     }
-    std::erase(roots_, root);
+    removeRoot(root);
 }
 
 GameObject* Engine::cloneObject(const GameObject& original, Transform* parent) {
@@ -492,7 +535,7 @@ void Engine::destroyObjectNow(GameObject* root) {
         std::erase(t->parent_->children_, t);
         t->parent_ = nullptr;
     } else {
-        std::erase(roots_, root);
+        removeRoot(root);
     }
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) freeObject(*it);
 }
@@ -500,7 +543,7 @@ void Engine::destroyObjectNow(GameObject* root) {
 void Engine::freeObject(GameObject* o) {
     for (auto& c : o->components_) {
         listRemove(c.get());
-        if (c->pendingStart_) std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), (Component*)nullptr);
+        dropStart(c.get());
     }
     o->transform_->children_.clear();
     if (o->template_) {
@@ -530,7 +573,7 @@ void Engine::destroyComponentNow(Component* c) {
     }
     stopAllRoutines(c);
     listRemove(c);
-    if (c->pendingStart_) std::replace(pendingStart_.begin(), pendingStart_.end(), c, (Component*)nullptr);
+    dropStart(c);
     auto& comps = o->components_;
     auto it = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
     if (it != comps.end()) comps.erase(it);
@@ -539,7 +582,8 @@ void Engine::destroyComponentNow(Component* c) {
 // ---------------------------------------------------------------- lookups
 
 void Engine::forEachObjectUntil(const std::function<bool(GameObject&)>& fn, bool includeInactive) const {
-    std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+    const auto& roots = this->roots();
+    std::vector<GameObject*> stack(roots.rbegin(), roots.rend());
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -580,7 +624,7 @@ GameObject* Engine::find(std::string_view path) const {
     if (slash != std::string_view::npos) {
         std::string_view first = path.substr(0, slash);
         for (GameObject* r : roots_)
-            if (r->name_ == first && r->activeInHierarchy_) {
+            if (r && r->name_ == first && r->activeInHierarchy_) {
                 Transform* t = r->transform_->find(path.substr(slash + 1));
                 if (t && t->gameObject().activeInHierarchy_) return &t->gameObject();
             }
@@ -830,7 +874,7 @@ bool Engine::loadScene(const std::string& name) {
 
 void Engine::unloadScene() {
     std::vector<GameObject*> doomed;
-    for (GameObject* r : roots_)
+    for (GameObject* r : roots())
         if (!r->persistent_) doomed.push_back(r);
     for (GameObject* r : doomed) destroyObjectNow(r);
     for (auto& t : templateStore_) {

@@ -81,7 +81,10 @@ public:
     void destroyImmediate(GameObject* o);
     void destroyImmediate(Component* c);
     /// Root objects in scene order (templates excluded).
-    const std::vector<GameObject*>& roots() const { return roots_; }
+    const std::vector<GameObject*>& roots() const {
+        if (rootHoles_) compactRoots();
+        return roots_;
+    }
     size_t objectCount() const { return objects_.size(); }
 
     // --- lookups (templates never match) ---
@@ -222,17 +225,25 @@ private:
     void freeObject(GameObject* o);
     void unloadScene();
     void doSceneLoad();
-    void rebuildRoots();
+    void addRoot(GameObject* o);
+    void removeRoot(GameObject* o);
+    void compactRoots() const;
+    /// Takes a component out of the start queues (destroyed before it started).
+    void dropStart(Component* c);
 
     TimeState time_;
     double fixedAccumulator_ = 0;
     std::unique_ptr<Input> input_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<GameObject*> roots_;
+    // Roots in scene order; a removed root leaves a null until the next compaction (roots() or the end of the
+    // frame), so removing many is linear.
+    mutable std::vector<GameObject*> roots_;
+    mutable size_t rootHoles_ = 0;
     std::vector<Component*> lists_[kListCount];
     std::vector<Component*> pendingLists_[kListCount];
     bool listHoles_ = false;
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startBatch_;  // the starts being run now
     // Routines: a slot table (the id holds its slot in the low bits and a start serial above them, so ids
     // sort in start order), two timer wheels for the waits on time, and the list of those tested each frame.
     static constexpr int kRoutineSlotBits = 24;

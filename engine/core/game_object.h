@@ -1,6 +1,7 @@
 #pragma once
 // Game objects: a name, a tag, a layer, an active flag, a transform and components.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,6 +111,7 @@ public:
     int routineCount_ = 0;
     int32_t routineHead_ = -1;  ///< first of the object's routines in the engine's table, -1: none
     size_t storeIndex_ = 0;
+    size_t rootIndex_ = SIZE_MAX;  ///< position in the engine's roots, SIZE_MAX: not a root
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -182,3 +182,69 @@ TEST_F(Lifecycle, TimeScaleZeroHoldsPhysicsStepsButNotFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Loops a short wait; counts its steps and whether it was destroyed.
+class Looper : public Component {
+public:
+    static inline int destroyed = 0;
+    int steps = 0;
+    Routine Loop() {
+        while (true) {
+            ++steps;
+            co_await WaitForSeconds(0.05);
+        }
+    }
+    void start() override { startRoutine(Loop()); }
+    void onDestroy() override { ++destroyed; }
+};
+
+// Destroys another component's object the moment it starts.
+class Killer : public Component {
+public:
+    GameObject* victim = nullptr;
+    void start() override { Engine::current()->destroyImmediate(victim); }
+};
+
+}  // namespace
+
+TEST_F(Lifecycle, TearingDownManyObjectsWithRoutinesKeepsTheRestInOrder) {
+    Looper::destroyed = 0;
+    std::vector<GameObject*> all;
+    for (int i = 0; i < 3000; ++i) {
+        GameObject* o = engine.createObject("o" + std::to_string(i));
+        o->addComponent<Looper>();
+        if (i % 3 == 0) engine.createObject("child", &o->transform())->addComponent<Looper>();
+        all.push_back(o);
+    }
+    engine.runFor(0.2, 0.1);
+    EXPECT_EQ(engine.routineCount(), 4000u);
+    // Every other root goes in one frame; the survivors keep their routines and their order.
+    for (size_t i = 0; i < all.size(); i += 2) engine.destroy(all[i]);
+    engine.frame(0.1);
+    EXPECT_EQ(Looper::destroyed, 1500 + 500);
+    EXPECT_EQ(engine.routineCount(), 2000u);
+    ASSERT_EQ(engine.roots().size(), 1500u);
+    for (size_t i = 0; i < engine.roots().size(); ++i)
+        ASSERT_EQ(engine.roots()[i]->name(), "o" + std::to_string(2 * i + 1));
+    EXPECT_EQ(engine.find("o2999"), all[2999]);
+    EXPECT_EQ(engine.find("o2998"), nullptr);
+    int before = all[1]->getComponent<Looper>()->steps;
+    engine.runFor(0.2, 0.1);
+    EXPECT_GT(all[1]->getComponent<Looper>()->steps, before);
+
+    // Objects destroyed before they ever started: in the queue, and in the batch being started.
+    GameObject* queued = engine.createObject("queued");
+    auto* q = queued->addComponent<Probe>("q");
+    engine.destroyImmediate(queued);
+    auto* killer = engine.createObject("killer")->addComponent<Killer>();
+    GameObject* victim = engine.createObject("victim");
+    Ref<Probe> v = victim->addComponent<Probe>("v");
+    killer->victim = victim;
+    calls().clear();
+    engine.frame(0.1);
+    (void)q;
+    EXPECT_EQ(joined().find(".start"), std::string::npos) << joined();
+    EXPECT_FALSE(v);
+}
