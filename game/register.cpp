@@ -2,6 +2,7 @@
 
 #include "game/register.h"
 
+#include "engine/core/engine.h"
 #include "engine/scene/reflect.h"
 #include "engine/services/application.h"
 #include "game/menu/fps_cap.h"
@@ -55,6 +56,23 @@
 #include "game/food/timer_kitchen.h"
 #include "game/night/night_hooks.h"
 // --- food: end ---
+
+// --- player: includes ---
+#include "game/player/bridges.h"
+#include "game/player/camera_controller.h"
+#include "game/player/camera_look.h"
+#include "game/player/controls.h"
+#include "game/player/doors.h"
+#include "game/player/first_person_controller.h"
+#include "game/player/hp_druzhok.h"
+#include "game/player/interaction.h"
+#include "game/player/movement_controller.h"
+#include "game/player/non_mobile_input.h"
+#include "game/player/player_hooks.h"
+#include "game/player/stamina.h"
+#include "game/player/starter_inputs.h"
+#include "game/player/touch_field.h"
+// --- player: end ---
 
 namespace hn {
 
@@ -155,6 +173,47 @@ void registerGameTypes() {
         if (auto* t = trigger.getComponent<eatTrigger>()) t->randomFeed();
     };
     // --- food: end ---
+
+    // --- player: health, look, both rigs, interaction, doors, hiding, bridges ---
+    Reflection::add<HPDruzhok>("HPDruzhok");
+    Reflection::add<TypeMob>("TypeMob");
+    Reflection::add<CameraLook>("CameraLook");
+    Reflection::add<MobileActionLook>("MobileActionLook");
+    Reflection::add<nonMobileInput>("nonMobileInput");
+    Reflection::add<StaminScr>("StaminScr");
+    Reflection::add<MovementController>("MovementController");
+    Reflection::add<MoveStick>("MoveStick");
+    Reflection::add<ControlButton>("ControlButton");
+    Reflection::add<StarterInputs>("StarterInputs");
+    Reflection::add<FirstPersonController>("FirstPersonController");
+    Reflection::add<TouchField>("TouchField");
+    Reflection::add<UIVirtualJoystickLook>("UIVirtualJoystickLook");
+    Reflection::add<Stamina>("Stamina");
+    Reflection::add<rotateRunning>("rotateRunning");
+    Reflection::add<CameraController>("CameraController");
+    Reflection::add<CameraControllerPanel>("CameraControllerPanel");
+    Reflection::add<Interactive>("Interactive");
+    Reflection::add<Outline>("Outline");
+    Reflection::add<InteractionRay>("InteractionRay");
+    Reflection::add<Door>("Door");
+    Reflection::add<DoorKey>("DoorKey");
+    Reflection::add<GetKey>("GetKey");
+    Reflection::add<autoDoorScript>("autoDoorScript");
+    Reflection::add<triggerMobDoor>("triggerMobDoor");
+    Reflection::add<triggerOpenDoors>("triggerOpenDoors");
+    Reflection::add<objTakeInteractive>("objTakeInteractive");
+    Reflection::add<shkafHide>("shkafHide");
+    Reflection::add<EButton>("EButton");
+    Reflection::add<Mouse1Button>("Mouse1Button");
+    Reflection::add<FlashLight>("FlashLight");
+    PlayerHooks::pauseSens = [](float value) {
+        if (CameraLook* look = CameraLook::instance.get()) look->pauseSens = value;
+    };
+    PlayerHooks::lookSensSet = [] {
+        if (Engine* e = Engine::current())
+            if (auto* c = e->findObjectOfType<FirstPersonController>()) c->lookSensSet();
+    };
+    // --- player: end ---
 
     // Start-up hooks run once before the first scene; registration may be repeated (tests).
     static bool hooksAdded = false;

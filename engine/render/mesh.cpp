@@ -1,6 +1,8 @@
 #include "engine/render/mesh.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 #include "engine/core/log.h"
 #include "engine/render/obj_reader.h"
@@ -56,6 +58,7 @@ const std::vector<Vec2>& Mesh::uv() const { return refuseUnreadable("uv") ? empt
 const std::vector<Color>& Mesh::colors() const {
     return refuseUnreadable("colors") ? emptyOf<Color>() : data_.colors;
 }
+const std::vector<Vec3>& Mesh::uv3() const { return refuseUnreadable("uv3") ? emptyOf<Vec3>() : data_.uv3; }
 const std::vector<uint32_t>& Mesh::triangles() const {
     return refuseUnreadable("triangles") ? emptyOf<uint32_t>() : data_.indices;
 }
@@ -67,6 +70,7 @@ void Mesh::setVertices(std::vector<Vec3> positions) {
     if (data_.normals.size() != n) data_.normals.clear();
     if (data_.uvs.size() != n) data_.uvs.clear();
     if (data_.colors.size() != n) data_.colors.clear();
+    if (data_.uv3.size() != n) data_.uv3.clear();
     bool outside =
         std::any_of(data_.indices.begin(), data_.indices.end(), [n](uint32_t i) { return i >= n; });
     if (outside) {
@@ -104,6 +108,13 @@ bool Mesh::setUVs(std::vector<Vec2> v) {
 bool Mesh::setColors(std::vector<Color> v) {
     if (refuseUnreadable("colors")) return false;
     if (!setArray(data_.colors, std::move(v), data_.positions.size(), name, "colors")) return false;
+    data_.touch();
+    return true;
+}
+
+bool Mesh::setUV3(std::vector<Vec3> v) {
+    if (refuseUnreadable("uv3")) return false;
+    if (!setArray(data_.uv3, std::move(v), data_.positions.size(), name, "uv3")) return false;
     data_.touch();
     return true;
 }
@@ -157,6 +168,7 @@ void Mesh::clear() {
     data_.normals.clear();
     data_.uvs.clear();
     data_.colors.clear();
+    data_.uv3.clear();
     data_.indices.clear();
     subMeshes_ = {SubMesh{}};
     bounds_ = {};
@@ -249,6 +261,7 @@ size_t Mesh::runtimeMemorySize() const {
     size_t bytes = sizeof(Mesh);
     bytes += data_.positions.size() * sizeof(Vec3) + data_.normals.size() * sizeof(Vec3);
     bytes += data_.uvs.size() * sizeof(Vec2) + data_.colors.size() * sizeof(Color);
+    bytes += data_.uv3.size() * sizeof(Vec3);
     bytes += data_.indices.size() * (indexFormat_ == IndexFormat::UInt16 ? 2 : 4);
     bytes += subMeshes_.size() * sizeof(SubMesh) + name.size();
     return bytes;
@@ -256,6 +269,10 @@ size_t Mesh::runtimeMemorySize() const {
 
 std::shared_ptr<Mesh> Mesh::load(const std::string& name, std::string& err) {
     std::shared_ptr<Mesh> m;
+    if (name.rfind("outline:", 0) == 0) {
+        std::shared_ptr<Mesh> source = Assets::load<Mesh>(name.substr(8), err);
+        return source ? buildOutlineMesh(*source) : nullptr;
+    }
     if (name.rfind("prim:", 0) == 0) {
         m = Primitives::create(name.substr(5), err);
     } else {
@@ -264,6 +281,37 @@ std::shared_ptr<Mesh> Mesh::load(const std::string& name, std::string& err) {
         m = readObjFile(Assets::path(file), err);
     }
     if (m) m->name = name;
+    return m;
+}
+
+std::vector<Vec3> smoothedNormals(const Mesh& mesh) {
+    const std::vector<Vec3>& pos = mesh.vertices();
+    const std::vector<Vec3>& normals = mesh.normals();
+    std::vector<Vec3> out(pos.size());
+    for (size_t i = 0; i < pos.size() && i < normals.size(); ++i) out[i] = normals[i];
+    std::map<std::tuple<float, float, float>, std::vector<size_t>> groups;
+    for (size_t i = 0; i < pos.size(); ++i) groups[{pos[i].x, pos[i].y, pos[i].z}].push_back(i);
+    for (auto& [where, members] : groups) {
+        if (members.size() < 2) continue;
+        Vec3 sum;
+        for (size_t i : members)
+            if (i < normals.size()) sum += normals[i];
+        float l = sum.length();
+        Vec3 n = l > 1e-5f ? sum / l : Vec3{};
+        for (size_t i : members) out[i] = n;
+    }
+    return out;
+}
+
+std::shared_ptr<Mesh> buildOutlineMesh(const Mesh& source) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Outline (Procedural)";
+    if (source.vertexCount() > 65535) m->setIndexFormat(IndexFormat::UInt32);
+    m->setVertices(source.vertices());
+    m->setTriangles(source.triangles(), 0, false);
+    m->recalculateBounds();
+    m->recalculateNormals();
+    m->setUV3(smoothedNormals(source));
     return m;
 }
 

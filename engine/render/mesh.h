@@ -45,6 +45,10 @@ public:
     bool setUVs(std::vector<Vec2> uvs);
     const std::vector<Color>& colors() const;
     bool setColors(std::vector<Color> colors);
+    /// Texture channel 3, one 3-vector per vertex (the outline pass reads smoothed normals from it).
+    const std::vector<Vec3>& uv3() const;
+    /// Empty, or one per vertex; anything else is refused with an error.
+    bool setUV3(std::vector<Vec3> values);
     /// Every index, submeshes back to back.
     const std::vector<uint32_t>& triangles() const;
     /// The indices of one submesh (empty when out of range).
@@ -108,5 +112,14 @@ private:
     bool readable_ = true;
     int uploads_ = 0;
 };
+
+/// Per vertex, in vertex order: the normalised sum of the normals of every vertex at exactly the same
+/// position ((0, 0, 0) when the sum is 1e-5 long or shorter); a vertex alone at its position keeps its own
+/// normal. Outline shaders push a hull out along these so split edges (a cube's corners) stay closed.
+std::vector<Vec3> smoothedNormals(const Mesh& mesh);
+/// A copy of `source` (its vertices and every triangle as one sub-mesh, bounds, normals recomputed) with
+/// the source's smoothed normals in texture channel 3, named "Outline (Procedural)". The mesh loader
+/// makes one from the name "outline:<mesh name>".
+std::shared_ptr<Mesh> buildOutlineMesh(const Mesh& source);
 
 }  // namespace hn

@@ -56,6 +56,7 @@ struct MeshData {
     std::vector<Vec3> normals;      ///< unit length; empty: lit as if facing every light
     std::vector<Vec2> uvs;          ///< empty: (0, 0)
     std::vector<Color> colors;      ///< per-vertex tint; empty: white
+    std::vector<Vec3> uv3;          ///< texture channel 3 (a 3-vector per vertex, e.g. smoothed normals); may be empty
     std::vector<uint32_t> indices;  ///< three per triangle; empty: positions are consecutive triangles
     uint32_t version = 1;           ///< bump after editing so backends re-upload
     /// Marks the arrays as changed.
