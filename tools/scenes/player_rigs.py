@@ -177,7 +177,7 @@ def starter_rig():
     s = Prefixed("StarterRig", "st")
     p = "st"
     body_ref = "#" + p + "Player1"
-    health, stamina_fill, interact, torch, menu, cross = common_hud(s, p, p + "Rig")
+    health, stamina_fill, interact, torch, menu, cross = common_hud(s, p, "starterRig")
     stamina = bar(s, "StaminaBar", rect_tl(24, 50, 200, 14), "#140a0ad0", "#d9c27a", stamina_fill,
                   extra=[comp("Stamina", timerImage="#" + stamina_fill, speed_Stamina=0.02,
                               reload_speed_Stamina=0.01, aud="#" + p + "RunOut")])
@@ -210,7 +210,7 @@ def starter_rig():
              drugPref="#starterDeath", deathPoint="#" + p + "DeathPoint", audUronMal="#" + p + "Hurt"),
     ], [head(s, p), zone_child(s), obj(s, "DeathPoint", [], pos=[0, 1.62, 0], oid=p + "DeathPoint"),
         obj(s, "Hurt", [audio_source(HURT)], oid=p + "Hurt")], tag="Player1", oid=p + "Player1")
-    rig = obj(s, "StarterRig", [comp("loadScene")], [body, hud], oid=p + "Rig")
+    rig = obj(s, "StarterRig", [comp("loadScene")], [body, hud], oid="starterRig")
     return [rig, death_template(s, "PlayerDeath", "starterDeath")]
 
 
