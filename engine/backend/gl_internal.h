@@ -205,6 +205,10 @@ struct GlRenderer::Impl {
     bool lastUiValid = false;
     // Retained copies of the screen (colour only: nothing draws into them).
     TargetEntry sceneImage, frameImage;  // after the camera passes; after the UI too
+    // Screen passes draw here when the quality level scales the resolution down, then it is scaled up.
+    TargetEntry lowRes;
+    bool drawingLowRes = false;
+    bool sampleMipmaps = true;  // this frame's texture filtering
     bool sceneReady = false, frameReady = false;
     std::unordered_set<std::string> warned;
 
@@ -270,6 +274,11 @@ struct GlRenderer::Impl {
     void blit(GLuint from, GLuint to);
     /// Makes `t` a screen-sized colour image; false when the driver cannot.
     bool retainedImage(TargetEntry& t);
+    /// With a resolution scale below 1 and a pass on the screen: binds and clears the scaled-down image
+    /// the screen passes draw into; false to draw on the screen itself.
+    bool beginLowRes(const RenderFrame& rf);
+    /// Scales the low-resolution image up onto the screen.
+    void endLowRes();
 };
 
 }  // namespace hn

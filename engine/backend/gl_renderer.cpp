@@ -31,6 +31,8 @@ void passSignature(const RenderFrame& f, std::vector<uint32_t>& sig) {
     };
     word(static_cast<uint32_t>(f.screenWidth));
     word(static_cast<uint32_t>(f.screenHeight));
+    put(&f.resolutionScale, sizeof(float));
+    word(f.textureMipmaps ? 1 : 0);
     word(static_cast<uint32_t>(f.passes.size()));
     for (const CameraPass& p : f.passes) {
         put(&p.view, sizeof(Mat4));
@@ -82,6 +84,7 @@ GlRenderer::Impl::~Impl() {
     for (auto& [id, t] : targets) t.destroy();
     sceneImage.destroy();
     frameImage.destroy();
+    lowRes.destroy();
     for (auto& [key, p] : meshPrograms) glDeleteProgram(p.program);
     for (UiProgram& p : uiPrograms)
         if (p.program) glDeleteProgram(p.program);

@@ -221,6 +221,13 @@ void GlRenderer::Impl::drawMesh(const Sorted& d) {
     glUniform4f(prog->baseColor, mat.baseColor.r, mat.baseColor.g, mat.baseColor.b, mat.baseColor.a);
     if (prog->emission >= 0) glUniform3f(prog->emission, mat.emission.r, mat.emission.g, mat.emission.b);
     if (key & kTextured) bindTexture(tex);
+    // Without mip levels (a low quality level) a mipmapped texture samples its full-size level only.
+    GLuint sampler = 0;
+    if (!sampleMipmaps && (key & kTextured) && !flip)
+        if (auto it = textures.find(mat.texture->id.value()); it != textures.end() && it->second.mipmaps)
+            sampler = magSampler(it->second.repeat);
+    if (sampler != boundSampler) glBindSampler(0, sampler);
+    boundSampler = sampler;
     // A mirroring transform turns the winding around; front-facing also decides which side lights a
     // double-sided face.
     int front = (determinant3(item.model) < 0) != viewMirrored ? GL_CW : GL_CCW;
@@ -245,6 +252,8 @@ void GlRenderer::Impl::drawMesh(const Sorted& d) {
 }
 
 void GlRenderer::Impl::drawPasses(const RenderFrame& rf) {
+    sampleMipmaps = rf.textureMipmaps;
+    drawingLowRes = beginLowRes(rf);
     for (const CameraPass& pass : rf.passes) {
         viewMirrored = determinant3(pass.view) < 0;
         int tw = 0, th = 0;
@@ -334,6 +343,10 @@ void GlRenderer::Impl::drawPasses(const RenderFrame& rf) {
         glDisable(GL_BLEND);
     }
     drawingInto = 0;
+    if (drawingLowRes) endLowRes();
+    drawingLowRes = false;
+    if (boundSampler) glBindSampler(0, 0);
+    boundSampler = 0;
 }
 
 }  // namespace hn

@@ -39,7 +39,11 @@ bool GlRenderer::Impl::bindPassTarget(const CameraPass& pass, int& tw, int& th) 
     th = screenH;
     drawingInto = 0;
     if (pass.targetTextureId == 0) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, drawingLowRes ? lowRes.fbo : 0);
+        if (drawingLowRes) {
+            tw = lowRes.width;
+            th = lowRes.height;
+        }
         return true;
     }
     if (pass.targetWidth <= 0 || pass.targetHeight <= 0) {
@@ -70,6 +74,42 @@ void GlRenderer::Impl::blit(GLuint from, GLuint to) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
     glBlitFramebuffer(0, 0, screenW, screenH, 0, 0, screenW, screenH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+bool GlRenderer::Impl::beginLowRes(const RenderFrame& rf) {
+    bool onScreen = std::any_of(rf.passes.begin(), rf.passes.end(),
+                                [](const CameraPass& p) { return p.targetTextureId == 0; });
+    if (rf.resolutionScale >= 1 && lowRes.fbo) {
+        lowRes.destroy();
+        boundTexture = 0;
+    }
+    if (rf.resolutionScale >= 1 || !onScreen || screenW <= 0 || screenH <= 0) return false;
+    int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenW) * rf.resolutionScale)));
+    int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenH) * rf.resolutionScale)));
+    if (!lowRes.fbo || lowRes.width != w || lowRes.height != h) {
+        lowRes.destroy();
+        boundTexture = 0;
+        if (!gl::createTarget(lowRes, w, h)) {
+            warn("the scaled-down screen image is incomplete; drawing at full size");
+            lowRes.destroy();
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return false;
+        }
+    }
+    lowRes.lastUsed = frame;
+    glBindFramebuffer(GL_FRAMEBUFFER, lowRes.fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | gl::kDepthClear);
+    return true;
+}
+
+void GlRenderer::Impl::endLowRes() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, lowRes.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, lowRes.width, lowRes.height, 0, 0, screenW, screenH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 bool GlRenderer::Impl::retainedImage(TargetEntry& t) {

@@ -9,8 +9,10 @@ namespace hn {
 namespace {
 const std::vector<QualityLevel>& table() {
     static const std::vector<QualityLevel> t = {
-        {"Very Low", 0, 0.3f, 15, 0, 0}, {"Low", 0, 0.4f, 20, 0, 0},       {"Medium", 1, 0.7f, 20, 0, 1},
-        {"High", 2, 1.0f, 40, 2, 1},     {"Very High", 3, 1.5f, 70, 4, 1}, {"Ultra", 4, 2.0f, 150, 4, 1},
+        // name, lights, LOD bias, shadow distance, anti-aliasing, vsync, resolution scale, mipmaps
+        {"Very Low", 3, 0.3f, 15, 0, 0, 0.6f, false}, {"Low", 4, 0.4f, 20, 0, 0, 0.8f, true},
+        {"Medium", 6, 0.7f, 20, 0, 1, 1.0f, true},    {"High", 8, 1.0f, 40, 2, 1, 1.0f, true},
+        {"Very High", 8, 1.5f, 70, 4, 1, 1.0f, true}, {"Ultra", 8, 2.0f, 150, 4, 1, 1.0f, true},
     };
     return t;
 }

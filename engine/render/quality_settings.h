@@ -1,7 +1,8 @@
 #pragma once
 // Quality levels: named presets from "Very Low" to "Ultra" and the current one (process-wide, like the
-// device setting it stands for). The numbers are data for the systems that use them (LOD bias for LOD groups,
-// shadow distance, light count); changing the level tells subscribers.
+// device setting it stands for). The numbers are data for the systems that use them: the render model caps
+// each pass's lights and tells the backend the resolution scale and texture filtering of the frame; LOD
+// groups read the bias. Changing the level tells subscribers.
 
 #include <string>
 #include <vector>
@@ -12,11 +13,13 @@ namespace hn {
 
 struct QualityLevel {
     std::string name;
-    int pixelLightCount = 4;    ///< lights a pass may shade per pixel
+    int pixelLightCount = 4;    ///< lights a camera pass shades (the strongest ones)
     float lodBias = 1;          ///< multiplies LOD switch distances
     float shadowDistance = 40;  ///< metres
     int antiAliasing = 0;       ///< samples (0 = off)
     int vSyncCount = 1;
+    float resolutionScale = 1;  ///< camera passes on the screen draw at this fraction of its size (UI: full)
+    bool textureMipmaps = true; ///< false: scene textures sample their full-size level only (bilinear)
 };
 
 class QualitySettings {
@@ -37,6 +40,8 @@ public:
     static int pixelLightCount() { return current().pixelLightCount; }
     static float shadowDistance() { return current().shadowDistance; }
     static int antiAliasing() { return current().antiAliasing; }
+    static float resolutionScale() { return current().resolutionScale; }
+    static bool textureMipmaps() { return current().textureMipmaps; }
 };
 
 }  // namespace hn

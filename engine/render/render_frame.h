@@ -163,6 +163,11 @@ struct UiBatch {
 struct RenderFrame {
     int screenWidth = 0;   ///< pixels
     int screenHeight = 0;  ///< pixels
+    /// Camera passes that draw on the screen draw at this fraction of its size, then are scaled up under
+    /// the UI (which stays sharp). 1: full size.
+    float resolutionScale = 1;
+    /// False: scene textures are sampled from their full-size level only (no mip levels).
+    bool textureMipmaps = true;
     std::vector<CameraPass> passes;
     std::vector<UiVertex> uiVertices;
     std::vector<uint32_t> uiIndices;

@@ -8,6 +8,7 @@
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/quality_settings.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/render/render_resources.h"
 #include "engine/render/render_texture.h"
@@ -156,6 +157,8 @@ void RenderModule::render() {
     RenderResources::drain(frame_.releasedIds);
     frame_.screenWidth = Input::screenWidth();
     frame_.screenHeight = Input::screenHeight();
+    frame_.resolutionScale = std::clamp(QualitySettings::resolutionScale(), 0.25f, 1.0f);
+    frame_.textureMipmaps = QualitySettings::textureMipmaps();
     recordCount_ = 0;
     // Last frame's draws have been drawn by now; this frame's queued ones become the ones in flight.
     inFlight_.clear();
@@ -287,7 +290,9 @@ void RenderModule::addLights(const Camera& camera, CameraPass& pass, const std::
         }
         lightScratch_.push_back({score, l->serial(), l});
     }
-    const size_t keep = std::min(lightScratch_.size(), static_cast<size_t>(kMaxLightsPerPass));
+    // The quality level decides how many of the strongest lights a pass shades.
+    const int cap = std::clamp(QualitySettings::pixelLightCount(), 0, kMaxLightsPerPass);
+    const size_t keep = std::min(lightScratch_.size(), static_cast<size_t>(cap));
     std::partial_sort(lightScratch_.begin(), lightScratch_.begin() + static_cast<std::ptrdiff_t>(keep),
                       lightScratch_.end(), [](const LightCandidate& a, const LightCandidate& b) {
                           if (a.score != b.score) return a.score > b.score;

@@ -93,6 +93,36 @@ TEST_F(Pixels, SceneCubesImageFillAndCyrillicText) {
     PlayerPrefs::setStore(nullptr);
 }
 
+TEST_F(Pixels, ALowerResolutionScaleStillFillsTheScreenAndKeepsTheUiSharp) {
+    app::registerAllTypes();
+    PrefStore prefs;
+    PlayerPrefs::setStore(&prefs);
+    Engine engine;
+    std::string root = HN_SOURCE_DIR "/assets";
+    engine.setAssetsRoot(root);
+    Assets::setRoot(root);
+    engine.input().setScreenSize(kW, kH);
+    ASSERT_TRUE(engine.loadSceneFileNow(HN_SOURCE_DIR "/tests/scenes/data/pixels.json", 0));
+    engine.frame(1.0 / 60);
+    RenderFrame& frame = engine.module<RenderModule>().frame();
+    for (float scale : {0.5f, 1.0f, 0.25f}) {
+        SCOPED_TRACE(scale);
+        frame.resolutionScale = scale;
+        frame.textureMipmaps = scale >= 1;
+        gl->render(frame);
+        EXPECT_EQ(takeGlErrors(), "");
+        rgb = gl->readPixels();
+        ASSERT_EQ(rgb.size(), static_cast<size_t>(kW * kH * 3));
+        EXPECT_GT(at(kW / 2, kH / 2).r, 120) << "the cube is still in the middle, scaled up";
+        EXPECT_EQ(at(kW / 2, 60).b, 255);
+        EXPECT_EQ(at(kW - 2, kH - 2).b, 255) << "the scaled image reaches the far corner";
+        // The UI draws at full size over it: the half bar keeps its sharp edge.
+        EXPECT_GT(countWhite(12, 12, 58, 28), 46 * 16 * 9 / 10);
+        EXPECT_EQ(countWhite(62, 12, 108, 28), 0);
+    }
+    PlayerPrefs::setStore(nullptr);
+}
+
 // Every shipped scene renders a second in the window with no GL error (the app exits non-zero on one).
 TEST(ShippedScenesInTheWindow, RenderWithoutGlErrors) {
     for (int i = 0; i < 9; ++i) {

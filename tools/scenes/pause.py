@@ -92,8 +92,8 @@ def pause_template(s, tid, first_person):
     panel = ui(s, "Panel", rect_fill(), [image("#000000b8", raycast=True)], [
         card(s, "Card", rect_at(0.5, 0.5, 0, 0, 460, height), [title, resume, restart, exit_, settings]),
     ], active=False, oid=panel_id)
-    pause_button = button(s, "PauseButton", comp("RectTransform", anchorMin=[1, 1], anchorMax=[1, 1],
-                                                 pivot=[1, 1], anchoredPosition=[-12, -12], sizeDelta=[52, 52]),
+    pause_button = button(s, "PauseButton", comp("RectTransform", anchorMin=[0.5, 1], anchorMax=[0.5, 1],
+                                                 pivot=[0.5, 1], anchoredPosition=[0, -12], sizeDelta=[52, 52]),
                           None, [call({"id": tid}, "pauseOn")], color="#1d1518cc", size=22, caption="II")
     root = canvas(s, "PauseMenu", 40, [pause_button, panel], oid=tid)
     root["components"].append(comp("PauseMenu", pause_ui="#" + panel_id))

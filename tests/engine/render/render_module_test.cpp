@@ -273,6 +273,38 @@ TEST_F(Passes, KeepTheEightLightsThatMatterMost) {
     }
 }
 
+TEST_F(Passes, TheQualityLevelDecidesLightsResolutionAndFiltering) {
+    makeCamera("Cam", {0, 0, -10});
+    for (int i = 0; i < 10; ++i) {
+        GameObject* o = engine.createObject("P" + std::to_string(i));
+        o->transform().setPosition({0, 0, static_cast<float>(i)});
+        Light* l = o->addComponent<Light>();
+        l->type = LightType::Point;
+        l->intensity = 1.0f + i;
+        l->range = 5;
+    }
+    struct Case {
+        int level;
+        size_t lights;
+        float scale;
+        bool mipmaps;
+    };
+    const int start = QualitySettings::getQualityLevel();
+    for (const Case& c : {Case{0, 3, 0.6f, false}, Case{1, 4, 0.8f, true}, Case{2, 6, 1, true},
+                          Case{3, 8, 1, true}, Case{5, 8, 1, true}}) {
+        SCOPED_TRACE(c.level);
+        QualitySettings::setQualityLevel(c.level);
+        step();
+        const RenderFrame& f = module().frame();
+        ASSERT_EQ(f.passes[0].lights.size(), c.lights);
+        EXPECT_FLOAT_EQ(f.resolutionScale, c.scale);
+        EXPECT_EQ(f.textureMipmaps, c.mipmaps);
+        EXPECT_FLOAT_EQ(f.passes[0].lights.back().intensity, 11.0f - static_cast<float>(c.lights))
+            << "the strongest lights stay";
+    }
+    QualitySettings::setQualityLevel(start);
+}
+
 // ------------------------------------------------------------------ materials and submeshes
 
 struct SlotCase {
