@@ -271,7 +271,7 @@ def corridor_scene():
         group(s, "Corridor", shell + ceiling_lamps(s) + lockers(s) + windows(s)),
         group(s, "Rooms", classroom(s) + [store, *mess]),
         class_door, key_door, *key_pickup(s, "storeDoor", "keyIcon"), wardrobe(s), puddle,
-        level_ui, rig, pause_menu(s, False),
+        level_ui, rig, pause_menu(s, False, button=(1, 1, -212, -20)),
     ]
     return s
 

@@ -118,14 +118,20 @@ def component(o, type_name):
 PAUSE_TEMPLATES = "scenes/templates/pause.json"
 
 
-def pause_menu(scene, first_person=False):
+def pause_menu(scene, first_person=False, button=None):
     """The pause menu (Escape or back) of a playable scene: includes the template file written by
     tools/scenes/pause.py and returns one instance of it for the scene's objects. The first-person rig's
-    variant carries the look-speed panel; the other one a row of quality labels."""
+    variant carries the look-speed panel; the other one a row of quality labels. `button` = (anchor x,
+    anchor y, x, y) moves the pause button off the scene's own HUD (default: the top centre)."""
     if PAUSE_TEMPLATES not in scene.includes:
         scene.includes.append(PAUSE_TEMPLATES)
-    return {"id": scene.uid("pauseInstance"), "name": "PauseMenu",
-            "instance": "pauseMenuFP" if first_person else "pauseMenu"}
+    o = {"id": scene.uid("pauseInstance"), "name": "PauseMenu",
+         "instance": "pauseMenuFP" if first_person else "pauseMenu"}
+    if button:
+        ax, ay, x, y = button
+        o["set"] = {"PauseButton:RectTransform": {"anchorMin": [ax, ay], "anchorMax": [ax, ay], "pivot": [ax, ay],
+                                                  "anchoredPosition": [x, y]}}
+    return o
 
 
 # The skin shop's categories: who each dresses, and the applier that puts the chosen skin on them.
