@@ -199,9 +199,8 @@ def add_clip(g, name, seconds, loop, pose, posture, heads, nodes):
         track(nodes["Hips"], "translation", ts, "VEC3",
               reduce_keys(times, ts, lambda a, b, t: tuple(x + (y - x) * t for x, y in zip(a, b)),
                           lambda a, b: max(abs(x - y) for x, y in zip(a, b)) * 1000.0, 2.0))  # millimetres
-    anim = {"name": name, "samplers": samplers, "channels": channels}
-    if loop:
-        anim["extras"] = {"loop": True}
+    # Importers loop a clip unless told otherwise, so one-shots say so too.
+    anim = {"name": name, "samplers": samplers, "channels": channels, "extras": {"loop": loop}}
     g.add("animations", anim)
 
 
