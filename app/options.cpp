@@ -30,7 +30,8 @@ bool toDouble(const std::string& s, double& out) {
 
 const char* usage() {
     return "usage: hungry-nights [--headless] [--scene N] [--prefs FILE] [--set KEY=VALUE]... "
-           "[--set-field TYPE.FIELD=VALUE]... [--seed S] [--seconds T] [--input FILE] [--events] [--dump-prefs] "
+           "[--set-field TYPE.FIELD=VALUE]... [--seed S] [--seconds T] [--input FILE] [--events] [--watch "
+           "TYPE.FIELD[.FIELD...]]... [--dump-prefs] "
            "[--ads none|loaded] [--ad-seconds S] [--size WxH] [--fullscreen] [--screenshot FILE] "
            "[--assets DIR] [--lang ru|en]";
 }
@@ -83,6 +84,9 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.seconds = s;
         } else if (a == "--input") {
             if (!value(o.inputFile)) return false;
+        } else if (a == "--watch") {
+            if (!value(v)) return false;
+            o.watches.push_back(v);
         } else if (a == "--events") {
             o.events = true;
         } else if (a == "--dump-prefs") {

@@ -17,6 +17,7 @@ struct Options {
     std::optional<uint64_t> seed;
     std::optional<double> seconds;    ///< run length; headless default 10 s, window: until closed
     std::string inputFile;
+    std::vector<std::string> watches;  ///< --watch TYPE.FIELD[.FIELD...]
     bool events = false;
     bool dumpPrefs = false;
     bool adsLoaded = true;            ///< --ads none|loaded

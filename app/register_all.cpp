@@ -1,5 +1,8 @@
 #include "app/register_all.h"
 
+#include "engine/core/type_names.h"
+#include "engine/scene/field_path.h"
+#include "engine/scene/reflect.h"
 #include "game/register.h"
 
 #ifdef HN_HAVE_RENDER
@@ -32,6 +35,37 @@
 namespace hn::app {
 
 namespace {
+#ifdef HN_HAVE_UI
+/// What one click binding calls, as a script's call line writes it: "Type.method arg".
+std::string describeCall(const EventBinding& b) {
+    GameObject* target = b.target.get();
+    if (!target) return {};
+    auto [comp, m] = Reflection::findMethod(*target, b.type, b.method);
+    if (!comp || !m) return {};
+    std::string s = TypeNames::nameOf(typeid(*comp)) + "." + b.method;
+    switch (m->arg) {
+        case ArgKind::None:
+            break;
+        case ArgKind::Int:
+            s += " " + std::to_string(b.arg.i);
+            break;
+        case ArgKind::Float:
+            s += " " + shortestFloat(b.arg.f).dump();
+            break;
+        case ArgKind::Bool:
+            s += b.arg.b ? " true" : " false";
+            break;
+        case ArgKind::String:
+            if (!b.arg.s.empty()) s += " " + b.arg.s;
+            break;
+        case ArgKind::Object:
+            if (GameObject* o = b.arg.o.get()) s += " " + objectPath(*o);
+            break;
+    }
+    return s;
+}
+#endif
+
 // Joins between modules that do not link each other: colliders take render meshes, the navmesh takes the
 // static colliders.
 void connectModules() {
@@ -84,10 +118,25 @@ void registerAllTypes() {
 UiBridge makeUiBridge() {
     UiBridge b;
 #ifdef HN_HAVE_UI
-    b.press = [](GameObject& o) { return ui::press(o); };
-    b.findButtonCalling = [](const std::string& type, const std::string& method) {
-        Button* b = ui::findButtonCalling(type, method);
-        return b ? &b->gameObject() : nullptr;
+    b.press = [](GameObject& o) {
+        std::string why = ui::whyNotPressable(o);
+        if (why.empty() && !ui::press(o)) why = "the tap reached nothing that acted on it";
+        return why;
+    };
+    b.findButtonCalling = [](const std::string& type, const std::string& method) -> GameObject* {
+        for (Button* b : ui::pressableButtons())
+            if (b->onClick.calls(type, method)) return &b->gameObject();
+        return nullptr;
+    };
+    b.buttons = [] {
+        std::vector<PressableButton> out;
+        for (Button* b : ui::pressableButtons()) {
+            PressableButton p{&b->gameObject(), {}};
+            for (const EventBinding& binding : b->onClick.bindings)
+                if (std::string call = describeCall(binding); !call.empty()) p.calls.push_back(call);
+            out.push_back(std::move(p));
+        }
+        return out;
     };
 #endif
     return b;

@@ -37,74 +37,10 @@ void setPref(PrefStore& p, const std::string& key, const std::string& value) {
 
 }  // namespace
 
-bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error) {
-    std::istringstream in(text);
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line)) {
-        ++n;
-        if (auto h = line.find('#'); h != std::string::npos) line = line.substr(0, h);
-        std::istringstream ls(line);
-        std::string ts, verb;
-        if (!(ls >> ts)) continue;
-        auto bad = [&](const std::string& why) {
-            error = "input line " + std::to_string(n) + ": " + why;
-            return false;
-        };
-        ScriptCommand c;
-        c.line = n;
-        if (!toDouble(ts, c.t) || c.t < 0) return bad("expected a time in seconds, got '" + ts + "'");
-        if (!(ls >> verb)) return bad("missing command");
-        if (verb == "press") {
-            std::string target;
-            std::getline(ls, target);
-            size_t b = target.find_first_not_of(" \t"), e = target.find_last_not_of(" \t\r");
-            if (b == std::string::npos) return bad("press needs a path or @Type.method");
-            target = target.substr(b, e - b + 1);
-            if (target[0] == '@') {
-                c.kind = ScriptCommand::PressMethod;
-                c.target = target.substr(1);
-                if (c.target.find('.') == std::string::npos) return bad("expected @Type.method");
-            } else {
-                c.kind = ScriptCommand::PressPath;
-                c.target = target;
-            }
-        } else if (verb == "key") {
-            std::string dir, name;
-            if (!(ls >> dir >> name) || (dir != "down" && dir != "up")) return bad("expected key down|up <name>");
-            if (keyFromName(name) == Key::None) return bad("unknown key '" + name + "'");
-            c.kind = ScriptCommand::Key;
-            c.down = dir == "down";
-            c.target = name;
-        } else if (verb == "touch") {
-            std::string phase;
-            if (!(ls >> c.finger >> phase >> c.x >> c.y)) return bad("expected touch <id> down|move|up <x> <y>");
-            if (phase == "down") c.phase = 0;
-            else if (phase == "move") c.phase = 1;
-            else if (phase == "up") c.phase = 2;
-            else return bad("touch phase must be down, move or up");
-            c.kind = ScriptCommand::Touch;
-        } else {
-            return bad("unknown command '" + verb + "'");
-        }
-        out.push_back(c);
-    }
-    std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.t < b.t; });
-    return true;
-}
-
-GameObject* findByPath(Engine& e, const std::string& path) {
-    size_t slash = path.find('/');
-    std::string first = path.substr(0, slash);
-    for (GameObject* r : e.roots()) {
-        if (r->name() != first) continue;
-        if (slash == std::string::npos) return r;
-        if (Transform* t = r->transform().find(path.substr(slash + 1))) return &t->gameObject();
-    }
-    return nullptr;
-}
-
-Runner::Runner(Options options, UiBridge ui) : options_(std::move(options)), ui_(std::move(ui)) {}
+Runner::Runner(Options options, UiBridge ui)
+    : options_(std::move(options)), player_(std::move(ui), [this](const std::string& type, nlohmann::json f) {
+          print(type, std::move(f));
+      }) {}
 
 Runner::~Runner() {
     Log::setSink(nullptr);
@@ -112,7 +48,10 @@ Runner::~Runner() {
 }
 
 void Runner::emit(const std::string& type, nlohmann::json fields) {
-    if (!options_.events) return;
+    if (options_.events) print(type, std::move(fields));
+}
+
+void Runner::print(const std::string& type, nlohmann::json fields) {
     nlohmann::json j = {{"t", engine_ ? engine_->time().unscaledTime : 0.0},
                         {"frame", engine_ ? engine_->time().frameCount : 0},
                         {"type", type}};
@@ -150,6 +89,15 @@ bool Runner::start(std::string& error) {
     PlayerPrefs::setStore(&prefs_);
     for (auto& [k, v] : options_.sets) setPref(prefs_, k, v);
     engine_->endOfFrame().subscribe([this] { prefs_.flushIfDirty(); });
+    // Watches compare at the end of the frame, after a scene load (they match on every frame anew).
+    engine_->endOfFrame().subscribe([this] {
+        if (failed_ && failCode_ == 2) return;
+        auto out = [this](const std::string& type, nlohmann::json f) { print(type, std::move(f)); };
+        if (!watcher_.poll(*engine_, out, watchError_)) {
+            failed_ = true;
+            failCode_ = 2;
+        }
+    });
 
     // Advertising stand-in answers.
     AdsConfig ads;
@@ -166,8 +114,10 @@ bool Runner::start(std::string& error) {
         if (!in) return error = "cannot read input script '" + options_.inputFile + "'", false;
         std::stringstream ss;
         ss << in.rdbuf();
-        if (!parseScript(ss.str(), script_, error)) return false;
+        if (!parseScript(ss.str(), script_, error) || !ScriptPlayer::check(script_, error)) return false;
     }
+    for (const std::string& spec : options_.watches)
+        if (!watcher_.add(spec, error)) return error = "--watch " + error, false;
 
     // Scenes.
     std::string assets = options_.assets.empty() ? std::string(HN_ASSETS_DIR) : options_.assets;
@@ -230,49 +180,16 @@ void Runner::applySetFields() {
     }
 }
 
-bool Runner::runCommand(const ScriptCommand& c, std::string& error) {
-    Input& in = engine_->input();
-    switch (c.kind) {
-        case ScriptCommand::Key: in.injectKey(keyFromName(c.target), c.down); return true;
-        case ScriptCommand::Touch: {
-            TouchPhase ph = c.phase == 0 ? TouchPhase::Began : c.phase == 1 ? TouchPhase::Moved : TouchPhase::Ended;
-            in.injectTouch(c.finger, ph, {c.x, c.y});
-            return true;
-        }
-        case ScriptCommand::PressPath: {
-            GameObject* o = findByPath(*engine_, c.target);
-            if (!o || !o->activeInHierarchy()) {
-                error = "input line " + std::to_string(c.line) + ": no active object at '" + c.target + "'";
-                return false;
-            }
-            if (!ui_.press || !ui_.press(*o)) {
-                error = "input line " + std::to_string(c.line) + ": '" + c.target + "' took no press";
-                return false;
-            }
-            return true;
-        }
-        case ScriptCommand::PressMethod: {
-            size_t dot = c.target.find('.');
-            GameObject* o = ui_.findButtonCalling ? ui_.findButtonCalling(c.target.substr(0, dot), c.target.substr(dot + 1)) : nullptr;
-            if (!o || !ui_.press || !ui_.press(*o)) {
-                error = "input line " + std::to_string(c.line) + ": no active button calls " + c.target;
-                return false;
-            }
-            return true;
-        }
-    }
-    return true;
-}
-
 bool Runner::step(double dt, std::string& error) {
     double now = engine_->time().unscaledTime;
     while (nextCommand_ < script_.size() && script_[nextCommand_].t <= now + 1e-9) {
-        if (!runCommand(script_[nextCommand_++], error)) {
+        if (!player_.run(*engine_, script_[nextCommand_++], error)) {
             failed_ = true;
             return false;
         }
     }
     engine_->frame(dt);
+    if (failed_ && error.empty()) error = watchError_.empty() ? std::string() : "--watch " + watchError_;
     if (failed_) return false;
     return !Application::quitRequested();
 }
@@ -297,7 +214,7 @@ int Runner::runHeadless() {
     finish();
     if (failed_) {
         std::fprintf(stderr, "hungry-nights: %s\n", error.empty() ? "the run failed (see the log)" : error.c_str());
-        return 1;
+        return failCode_;
     }
     return 0;
 }

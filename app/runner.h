@@ -8,31 +8,12 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/script.h"
+#include "app/watch.h"
 #include "engine/core/engine.h"
 #include "engine/services/prefs.h"
 
 namespace hn::app {
-
-/// One timed line of an input script.
-struct ScriptCommand {
-    double t = 0;
-    enum Kind { PressPath, PressMethod, Key, Touch } kind = PressPath;
-    std::string target;   ///< path, or Type.method
-    bool down = false;    ///< key
-    int finger = 0;       ///< touch
-    int phase = 0;        ///< touch: 0 down, 1 move, 2 up
-    float x = 0, y = 0;
-    int line = 0;
-};
-
-/// Parses an input script; false with `error` naming the line.
-bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error);
-
-/// What the UI layer offers the runner (filled in by main when the UI module is linked).
-struct UiBridge {
-    std::function<bool(GameObject&)> press;
-    std::function<GameObject*(const std::string& type, const std::string& method)> findButtonCalling;
-};
 
 class Runner {
 public:
@@ -46,25 +27,29 @@ public:
     int runHeadless();
     Engine& engine() { return *engine_; }
     bool failed() const { return failed_; }
+    /// The exit status of a failed run: 2 for a bad argument found while running, else 1.
+    int failCode() const { return failCode_; }
     void finish();
 
 private:
+    /// An event line, when --events is on.
     void emit(const std::string& type, nlohmann::json fields);
+    /// A line asked for by the run itself (watches, button lists): always printed.
+    void print(const std::string& type, nlohmann::json fields);
     void applySetFields();
-    bool runCommand(const ScriptCommand& c, std::string& error);
 
     Options options_;
-    UiBridge ui_;
     std::unique_ptr<Engine> engine_;
     PrefStore prefs_;
     std::vector<ScriptCommand> script_;
     size_t nextCommand_ = 0;
+    ScriptPlayer player_;
+    Watcher watcher_;
+    std::string watchError_;
     bool failed_ = false;
+    int failCode_ = 1;
     bool reportsSeen_ = false;
     std::vector<int> subscriptions_;
 };
-
-/// Finds an object by its hierarchy path from a root ("Canvas/Menu/NewGame"), active or not.
-GameObject* findByPath(Engine& e, const std::string& path);
 
 }  // namespace hn::app

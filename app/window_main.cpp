@@ -162,7 +162,7 @@ int runWindow(const Options& options, const UiBridge& ui) {
         if (!runner.step(dt, error)) {
             if (runner.failed()) {
                 std::fprintf(stderr, "hungry-nights: %s\n", error.empty() ? "the run failed (see the log)" : error.c_str());
-                exitCode = 1;
+                exitCode = runner.failCode();
             }
             break;
         }

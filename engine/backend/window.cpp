@@ -20,43 +20,36 @@ double nowSeconds() {
 
 }  // namespace
 
-const char* keyName(Key key) {
-    static constexpr const char* names[] = {
-        "Unknown", "Escape", "Back", "E", "W", "A", "S", "D", "Q", "R", "F", "Space", "LeftShift", "Return", "Tab",
-        "Up", "Down", "Left", "Right", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Mouse0", "Mouse1", "C"};
-    static_assert(sizeof(names) / sizeof(names[0]) == static_cast<size_t>(Key::Count));
-    auto i = static_cast<size_t>(key);
-    return i < static_cast<size_t>(Key::Count) ? names[i] : "Unknown";
-}
-
 Key keyFromScancode(int scancode) {
+    // SDL orders A..Z and 1..9 consecutively, with 0 after the nine.
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (scancode - SDL_SCANCODE_A));
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::Alpha1) + (scancode - SDL_SCANCODE_1));
     switch (scancode) {
+        case SDL_SCANCODE_0:
+            return Key::Alpha0;
         case SDL_SCANCODE_ESCAPE:
             return Key::Escape;
         case SDL_SCANCODE_AC_BACK:
             return Key::Back;
-        case SDL_SCANCODE_E:
-            return Key::E;
-        case SDL_SCANCODE_W:
-            return Key::W;
-        case SDL_SCANCODE_A:
-            return Key::A;
-        case SDL_SCANCODE_S:
-            return Key::S;
-        case SDL_SCANCODE_D:
-            return Key::D;
         case SDL_SCANCODE_SPACE:
             return Key::Space;
         case SDL_SCANCODE_LSHIFT:
             return Key::LeftShift;
-        case SDL_SCANCODE_F:
-            return Key::F;
-        case SDL_SCANCODE_C:
-            return Key::C;
-        case SDL_SCANCODE_Q:
-            return Key::Q;
-        case SDL_SCANCODE_R:
-            return Key::R;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return Key::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return Key::RightControl;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::Return;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
         case SDL_SCANCODE_UP:
             return Key::Up;
         case SDL_SCANCODE_DOWN:
@@ -65,20 +58,9 @@ Key keyFromScancode(int scancode) {
             return Key::Left;
         case SDL_SCANCODE_RIGHT:
             return Key::Right;
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER:
-            return Key::Return;
-        case SDL_SCANCODE_TAB:
-            return Key::Tab;
-        case SDL_SCANCODE_0:
-            return Key::Alpha0;
         default:
-            break;
+            return Key::None;
     }
-    // SDL orders 1..9 consecutively, with 0 after them.
-    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
-        return static_cast<Key>(static_cast<int>(Key::Alpha1) + (scancode - SDL_SCANCODE_1));
-    return Key::None;
 }
 
 struct Window::Impl {

@@ -15,9 +15,7 @@ namespace hn {
 // Keys are the engine's own (engine/input/input.h), mapped from physical key positions (scancodes), so
 // WASD stays put on any keyboard layout, a Russian one included.
 
-/// Name of a key for logs and input scripts ("W", "Space", "Mouse0").
-const char* keyName(Key key);
-/// The engine key at an SDL scancode (SDL_Scancode as an int); Unknown for keys the game does not use.
+/// The engine key at an SDL scancode (SDL_Scancode as an int); Key::None for keys the game does not use.
 Key keyFromScancode(int scancode);
 
 enum class WindowEventType : uint8_t {

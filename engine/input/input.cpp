@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "engine/core/engine.h"
 
@@ -13,23 +14,46 @@ Input* cur() {
     Engine* e = Engine::current();
     return e ? &e->input() : nullptr;
 }
-constexpr std::pair<std::string_view, Key> kNames[] = {
-    {"escape", Key::Escape}, {"back", Key::Back}, {"e", Key::E}, {"w", Key::W}, {"a", Key::A},
-    {"s", Key::S}, {"d", Key::D}, {"q", Key::Q}, {"r", Key::R}, {"f", Key::F}, {"space", Key::Space},
-    {"leftshift", Key::LeftShift}, {"shift", Key::LeftShift}, {"return", Key::Return}, {"enter", Key::Return},
-    {"tab", Key::Tab}, {"up", Key::Up}, {"down", Key::Down}, {"left", Key::Left}, {"right", Key::Right},
-    {"0", Key::Alpha0}, {"1", Key::Alpha1}, {"2", Key::Alpha2}, {"3", Key::Alpha3}, {"4", Key::Alpha4},
-    {"5", Key::Alpha5}, {"6", Key::Alpha6}, {"7", Key::Alpha7}, {"8", Key::Alpha8}, {"9", Key::Alpha9},
-    {"mouse0", Key::Mouse0}, {"mouse1", Key::Mouse1}, {"c", Key::C},
+constexpr const char* kKeyNames[] = {"None",      "Escape",     "Back",        "A",
+                                     "B",         "C",          "D",           "E",
+                                     "F",         "G",          "H",           "I",
+                                     "J",         "K",          "L",           "M",
+                                     "N",         "O",          "P",           "Q",
+                                     "R",         "S",          "T",           "U",
+                                     "V",         "W",          "X",           "Y",
+                                     "Z",         "0",          "1",           "2",
+                                     "3",         "4",          "5",           "6",
+                                     "7",         "8",          "9",           "Space",
+                                     "LeftShift", "RightShift", "LeftControl", "RightControl",
+                                     "Return",    "Tab",        "Backspace",   "Up",
+                                     "Down",      "Left",       "Right",       "Mouse0",
+                                     "Mouse1"};
+static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
+// Other names scripts may use for the same keys.
+constexpr std::pair<std::string_view, Key> kAliases[] = {
+    {"shift", Key::LeftShift}, {"ctrl", Key::LeftControl}, {"control", Key::LeftControl},
+    {"enter", Key::Return},    {"esc", Key::Escape},       {"arrowup", Key::Up},
+    {"arrowdown", Key::Down},  {"arrowleft", Key::Left},   {"arrowright", Key::Right},
 };
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
 }  // namespace
 
 Key keyFromName(std::string_view name) {
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (auto& [n, k] : kNames)
-        if (n == lower) return k;
+    for (size_t i = 1; i < std::size(kKeyNames); ++i)
+        if (sameName(name, kKeyNames[i])) return static_cast<Key>(i);
+    for (auto& [n, k] : kAliases)
+        if (sameName(name, n)) return k;
     return Key::None;
+}
+
+const char* keyName(Key key) {
+    auto i = static_cast<size_t>(key);
+    return i < std::size(kKeyNames) ? kKeyNames[i] : "None";
 }
 
 int Input::touchCount() {

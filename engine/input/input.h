@@ -13,15 +13,66 @@ namespace hn {
 
 enum class Key : int {
     None = 0,
-    Escape, Back, E, W, A, S, D, Q, R, F, Space, LeftShift, Return, Tab,
-    Up, Down, Left, Right,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    Mouse0, Mouse1, C,
+    Escape,
+    Back,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    Space,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    Return,
+    Tab,
+    Backspace,
+    Up,
+    Down,
+    Left,
+    Right,
+    Mouse0,
+    Mouse1,
     Count
 };
 
-/// Key by its script name ("e", "escape", "back", "space", "mouse0", ...); Key::None when unknown.
+/// Key by its script name, any case ("e", "escape", "back", "space", "shift", "enter", "mouse0", ...);
+/// Key::None when unknown.
 Key keyFromName(std::string_view name);
+/// Name of a key for logs and input scripts ("W", "Space", "LeftShift", "0", "Mouse0"); keyFromName reads it.
+const char* keyName(Key key);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 

@@ -28,6 +28,7 @@
 #include "engine/core/type_names.h"
 #include "engine/scene/assets.h"
 #include "engine/scene/event_list.h"
+#include "engine/scene/field_view.h"
 
 namespace hn {
 
@@ -51,6 +52,12 @@ struct EnumNames {
 /// Reads one value; returns false with `err` set when the JSON has the wrong shape.
 template <class F, class = void>
 struct Codec;
+
+/// The shape of a field type and a value's view (defined after the codecs).
+template <class F>
+const FieldShape& shapeOf();
+template <class F>
+FieldView viewOf(const F& v);
 
 class LoadContext {
 public:
@@ -88,6 +95,9 @@ struct FieldInfo {
     /// Set for numeric fields (bool, int, float, double, Vec2/3/4, Color, Quat as euler): writes `n` floats.
     /// Animation tracks drive any such field through it.
     std::function<void(Component&, const float*, int n)> setFloats;
+    /// The value for paths that walk through handles, lists and records.
+    std::function<FieldView(const Component&)> view;
+    const FieldShape* shape = nullptr;
     bool sceneIndex = false;
 };
 
@@ -154,6 +164,8 @@ public:
             static_cast<T&>(d).*member = static_cast<const T&>(s).*member;
         };
         f.remap = [member](Component& c, const RefMap& m) { Codec<F>::remap(static_cast<T&>(c).*member, m); };
+        f.view = [member](const Component& c) { return viewOf<F>(static_cast<const T&>(c).*member); };
+        f.shape = &shapeOf<F>();
         if constexpr (std::is_same_v<F, int>)
             f.intValue = [member](const Component& c) { return static_cast<const T&>(c).*member; };
         if constexpr (kFloatSettable<F>)
@@ -226,13 +238,18 @@ public:
         std::function<bool(R&, const json&, LoadContext&, std::string&)> read;
         std::function<json(const R&)> write;
         std::function<void(R&, const RefMap&)> remap;
+        std::function<FieldView(const R&)> view;
+        const FieldShape* shape = nullptr;
     };
     template <class F>
     Record& field(const char* name, F R::*member) {
         fields.push_back({name,
-                          [member](R& r, const json& j, LoadContext& c, std::string& e) { return Codec<F>::read(j, r.*member, c, e); },
+                          [member](R& r, const json& j, LoadContext& c, std::string& e) {
+                              return Codec<F>::read(j, r.*member, c, e);
+                          },
                           [member](const R& r) { return Codec<F>::write(r.*member); },
-                          [member](R& r, const RefMap& m) { Codec<F>::remap(r.*member, m); }});
+                          [member](R& r, const RefMap& m) { Codec<F>::remap(r.*member, m); },
+                          [member](const R& r) { return viewOf<F>(r.*member); }, &shapeOf<F>()});
         return *this;
     }
     std::vector<Field> fields;
@@ -500,5 +517,72 @@ struct Codec<EventList> {
     static json write(const EventList& v);
     static void remap(EventList& v, const RefMap& m);
 };
+
+// ------------------------------------------------------------------ shapes and views
+
+template <class F>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+template <class F>
+struct IsVector : std::false_type {};
+template <class E, class A>
+struct IsVector<std::vector<E, A>> : std::true_type {
+    using Element = E;
+};
+
+template <class F>
+const FieldShape& shapeOf() {
+    static const FieldShape shape = [] {
+        FieldShape s;
+        if constexpr (IsRef<F>::value) {
+            using T = typename IsRef<F>::Target;
+            if constexpr (std::is_same_v<T, GameObject>) {
+                s.kind = FieldShape::ObjectRef;
+            } else {
+                s.kind = FieldShape::ComponentRef;
+                s.refType = typeid(T);
+            }
+        } else if constexpr (IsVector<F>::value && !std::is_same_v<F, std::vector<bool>>) {
+            s.kind = FieldShape::List;
+            s.element = &shapeOf<typename IsVector<F>::Element>();
+        } else if constexpr (ReflectedRecord<F>) {
+            s.kind = FieldShape::Record;
+            for (auto& f : Codec<F>::table().fields) s.members.emplace_back(f.name, f.shape);
+        }
+        return s;
+    }();
+    return shape;
+}
+
+template <class F>
+FieldView viewOf(const F& v) {
+    FieldView out;
+    if constexpr (IsRef<F>::value) {
+        out.kind = FieldView::Ref;
+        if (auto* p = v.get()) out.object = const_cast<Object*>(static_cast<const Object*>(p));
+    } else if constexpr (IsVector<F>::value && !std::is_same_v<F, std::vector<bool>>) {
+        out.kind = FieldView::List;
+        out.items.reserve(v.size());
+        for (const auto& x : v) out.items.push_back(viewOf<typename IsVector<F>::Element>(x));
+    } else if constexpr (ReflectedRecord<F>) {
+        out.kind = FieldView::Record;
+        out.value = Codec<F>::write(v);
+        shortenFloats(out.value);
+        out.member = [&v](std::string_view name, FieldView& m) {
+            for (auto& f : Codec<F>::table().fields)
+                if (f.name == name) return m = f.view(v), true;
+            return false;
+        };
+    } else {
+        out.value = Codec<F>::write(v);
+        // Doubles keep their own precision; every other number here was a float.
+        if constexpr (!std::is_same_v<F, double> && !std::is_same_v<F, std::vector<double>>)
+            shortenFloats(out.value);
+    }
+    return out;
+}
 
 }  // namespace hn

@@ -1,7 +1,9 @@
 #pragma once
 // What the headless runner's input script uses to drive menus, and the screen conversions game code needs.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
@@ -18,6 +20,15 @@ namespace ui {
 /// interactable flags and canvas groups apply exactly as for a finger). True when something took the click;
 /// false without an event system or when the object is not under a canvas.
 bool press(GameObject& object);
+
+/// Why a finger could not press `object` now; empty when it could. It must be active under a canvas with an
+/// event system running, not faded out (canvas-group alpha 0) nor made non-interactable by canvas groups,
+/// its selectables interactable, its centre on the screen, and a tap there must reach it: the topmost
+/// graphic at the centre leads the press and the click to this object.
+std::string whyNotPressable(GameObject& object);
+
+/// Every enabled Button a finger could press now, in scene order.
+std::vector<Button*> pressableButtons();
 
 /// The first active, interactable Button whose onClick calls `method` (of component type `type`; an empty
 /// type matches any).

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
 #include "app/options.h"
 #include "app/runner.h"
@@ -103,16 +104,126 @@ TEST(Runner, ScriptLinesAreCheckedAndOneThatNamesNothingFails) {
 }
 
 TEST(ScriptParser, ParsesEveryCommandKind) {
-    std::vector<hn::app::ScriptCommand> cmds;
+    using C = hn::app::ScriptCommand;
+    std::vector<C> cmds;
     std::string err;
-    ASSERT_TRUE(hn::app::parseScript("1 press Canvas/Menu/New Game\n0.5 press @LoadManager.newGame\n2 touch 1 move 3 4\n",
-                                     cmds, err)) << err;
-    ASSERT_EQ(cmds.size(), 3u);
-    EXPECT_EQ(cmds[0].kind, hn::app::ScriptCommand::PressMethod);  // sorted by time
+    ASSERT_TRUE(hn::app::parseScript(
+        "1 press Canvas/Menu/New Game\n0.5 press @LoadManager.newGame\n2 touch 1 move 3 4\n"
+        "3 call @CCTV.ToggleCamera  2 \n3 call @CCTV.Open\n4 buttons\n5 key down Shift\n",
+        cmds, err))
+        << err;
+    ASSERT_EQ(cmds.size(), 7u);
+    EXPECT_EQ(cmds[0].kind, C::PressMethod);  // sorted by time
     EXPECT_EQ(cmds[1].target, "Canvas/Menu/New Game");
     EXPECT_EQ(cmds[2].phase, 1);
-    EXPECT_FALSE(hn::app::parseScript("x press A\n", cmds, err));
-    EXPECT_NE(err.find("line 1"), std::string::npos);
+    EXPECT_EQ(cmds[3].kind, C::Call);
+    EXPECT_EQ(cmds[3].target, "CCTV.ToggleCamera");
+    EXPECT_TRUE(cmds[3].hasArg);
+    EXPECT_EQ(cmds[3].arg, "2");
+    EXPECT_FALSE(cmds[4].hasArg);  // equal times keep the file's order
+    EXPECT_EQ(cmds[5].kind, C::Buttons);
+    EXPECT_EQ(cmds[6].kind, C::Key);
+    for (const char* bad : {"x press A\n", "1 call CCTV.Open\n", "1 call @CCTV\n", "1 call @.Open\n",
+                            "1 buttons now\n", "1 key down hyperspace\n"}) {
+        EXPECT_FALSE(hn::app::parseScript(bad, cmds, err)) << bad;
+        EXPECT_NE(err.find("line 1"), std::string::npos) << bad;
+    }
+}
+
+/// The watch lines of a run for one spec.
+std::vector<nlohmann::json> watches(const std::string& out, const std::string& spec) {
+    std::vector<nlohmann::json> w;
+    for (auto& e : events(out))
+        if (e["type"] == "watch" && e["spec"] == spec) w.push_back(e);
+    return w;
+}
+
+std::string script(const TempDir& d, const std::string& name, const std::string& text) {
+    std::ofstream(d.path / name) << text;
+    return " --input " + (d.path / name).string();
+}
+
+TEST(RunnerWatch, PrintsAtTheFirstFrameThenOnlyWhenAValueChanges) {
+    Result r =
+        run("--scene 2 --seconds 3.5 --watch CCTV.golod_bar.fillAmount --watch CCTV.cameras.camera.enabled "
+            "--watch LoadManager.gmenu.activeSelf");
+    ASSERT_EQ(r.exit, 0);
+    // The hunger bar drains once a second: the first frame, then one line per step.
+    auto bar = watches(r.out, "CCTV.golod_bar.fillAmount");
+    ASSERT_EQ(bar.size(), 4u) << r.out;
+    EXPECT_EQ(bar[0]["frame"], 1);
+    EXPECT_EQ(bar[0]["values"][0][0], "CCTV");
+    for (size_t i = 1; i < bar.size(); ++i) {
+        EXPECT_LT(bar[i]["values"][0][1].get<double>(), bar[i - 1]["values"][0][1].get<double>());
+        EXPECT_NEAR(bar[i]["t"].get<double>() - bar[i - 1]["t"].get<double>(), 1.0, 0.02);
+    }
+    // A list field gives a list; a registered type the scene lacks gives no values.
+    auto feeds = watches(r.out, "CCTV.cameras.camera.enabled");
+    ASSERT_EQ(feeds.size(), 1u);
+    EXPECT_EQ(feeds[0]["values"][0][1].size(), 7u);
+    auto absent = watches(r.out, "LoadManager.gmenu.activeSelf");
+    ASSERT_EQ(absent.size(), 1u);
+    EXPECT_TRUE(absent[0]["values"].empty());
+}
+
+TEST(RunnerWatch, ASpecThatNamesNoTypeOrFieldIsABadArgument) {
+    for (const char* spec :
+         {"CCTV", "CCTV.", "Nope.field", "CCTV.nofield", "CCTV.golod_bar.nofield", "CCTV.day.x"})
+        EXPECT_EQ(run(std::string("--scene 2 --seconds 0.1 --watch ") + spec).exit, 2) << spec;
+}
+
+TEST(RunnerCall, ReachesTheComponentsWithTheArgumentInTheMethodsKind) {
+    TempDir d;
+    Result r =
+        run("--scene 2 --seconds 3 --watch CCTV.lastCamera --watch CCTV.isHideGG --watch CCTV.cctvopen "
+            "--watch RewardDeal.reward_id" +
+            script(d, "call.in",
+                   "0.5 call @CCTV.ToggleCamera 3\n0.5 call @CCTV.changeHideGG true\n"
+                   "1 call @CCTV.Open\n1 call @RewardDeal.ShowRewardAds water\n"));
+    ASSERT_EQ(r.exit, 0) << r.out;
+    EXPECT_EQ(watches(r.out, "CCTV.lastCamera").back()["values"][0][1], 3);
+    EXPECT_EQ(watches(r.out, "CCTV.isHideGG").back()["values"][0][1], true);
+    EXPECT_EQ(watches(r.out, "CCTV.cctvopen").back()["values"][0][1], true);
+    EXPECT_EQ(watches(r.out, "RewardDeal.reward_id").back()["values"][0][1], "water");
+}
+
+TEST(RunnerCall, ACallThatReachesNothingFailsTheRunAndAWrongOneIsABadArgument) {
+    TempDir d;
+    // The menu's controller is not in the night.
+    EXPECT_EQ(run("--scene 2 --seconds 1" + script(d, "none.in", "0.5 call @LoadManager.newGame\n")).exit, 1);
+    const char* bad[] = {"0.5 call @CCTV.ToggleCamera\n", "0.5 call @CCTV.ToggleCamera two\n",
+                         "0.5 call @CCTV.Open 3\n",       "0.5 call @CCTV.changeHideGG maybe\n",
+                         "0.5 call @Nope.Open\n",         "0.5 call @CCTV.nomethod\n"};
+    for (const char* line : bad)
+        EXPECT_EQ(run("--scene 2 --seconds 1" + script(d, "bad.in", line)).exit, 2) << line;
+}
+
+TEST(RunnerButtons, ListsWhatAFingerCanPressAndAPressNeedsSuchAButton) {
+    TempDir d;
+    // "lvl" 3 unlocks the first two custom nights.
+    Result r = run("--scene 0 --seconds 1 --set lvl=3" + script(d, "list.in", "0.5 buttons\n"));
+    ASSERT_EQ(r.exit, 0);
+    nlohmann::json list;
+    for (auto& e : events(r.out))
+        if (e["type"] == "buttons") list = e["list"];
+    std::map<std::string, nlohmann::json> byPath;
+    for (auto& b : list) byPath[b["path"]] = b["calls"];
+    ASSERT_TRUE(byPath.count("Canvas/Main/CustomNights/Night2")) << list.dump();
+    EXPECT_EQ(byPath["Canvas/Main/CustomNights/Night2"],
+              nlohmann::json::array({"LoadManager.customNightStart 3"}));
+    EXPECT_FALSE(byPath.count("Canvas/Main/CustomNights/Night3"));  // locked: not interactable
+    EXPECT_TRUE(byPath.count("Canvas/Main/NewGame"));
+    // A press reaches only what a finger could: a locked button or a panel under the buttons takes none.
+    for (const char* line : {"0.5 press Canvas/Main/CustomNights/Night3\n", "0.5 press Canvas/Main\n"})
+        EXPECT_EQ(run("--scene 0 --seconds 1 --set lvl=3" + script(d, "p.in", line)).exit, 1) << line;
+    EXPECT_EQ(run("--scene 0 --seconds 1 --set lvl=1" +
+                  script(d, "m.in", "0.5 press @LoadManager.customNightStart\n"))
+                  .exit,
+              1);
+    EXPECT_EQ(run("--scene 0 --seconds 1 --set lvl=3" +
+                  script(d, "ok.in", "0.5 press Canvas/Main/CustomNights/Night2\n"))
+                  .exit,
+              0);
 }
 
 }  // namespace

@@ -43,23 +43,38 @@ TEST(WindowKeys, ScancodesMapToTheGameKeys) {
         Key key;
     };
     const Case cases[] = {
-        {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_AC_BACK, Key::Back},
-        {SDL_SCANCODE_W, Key::W},           {SDL_SCANCODE_A, Key::A},
-        {SDL_SCANCODE_S, Key::S},           {SDL_SCANCODE_D, Key::D},
-        {SDL_SCANCODE_E, Key::E},           {SDL_SCANCODE_F, Key::F},
-        {SDL_SCANCODE_Q, Key::Q},           {SDL_SCANCODE_R, Key::R},
+        {SDL_SCANCODE_ESCAPE, Key::Escape},
+        {SDL_SCANCODE_AC_BACK, Key::Back},
+        {SDL_SCANCODE_W, Key::W},
+        {SDL_SCANCODE_A, Key::A},
+        {SDL_SCANCODE_S, Key::S},
+        {SDL_SCANCODE_D, Key::D},
+        {SDL_SCANCODE_E, Key::E},
+        {SDL_SCANCODE_F, Key::F},
+        {SDL_SCANCODE_Q, Key::Q},
+        {SDL_SCANCODE_R, Key::R},
+        {SDL_SCANCODE_SPACE, Key::Space},
+        {SDL_SCANCODE_LSHIFT, Key::LeftShift},
+        {SDL_SCANCODE_UP, Key::Up},
+        {SDL_SCANCODE_LEFT, Key::Left},
+        {SDL_SCANCODE_RETURN, Key::Return},
+        {SDL_SCANCODE_KP_ENTER, Key::Return},
+        {SDL_SCANCODE_TAB, Key::Tab},
+        {SDL_SCANCODE_1, Key::Alpha1},
+        {SDL_SCANCODE_9, Key::Alpha9},
+        {SDL_SCANCODE_0, Key::Alpha0},
         {SDL_SCANCODE_C, Key::C},
-        {SDL_SCANCODE_SPACE, Key::Space},   {SDL_SCANCODE_LSHIFT, Key::LeftShift},
-        {SDL_SCANCODE_UP, Key::Up},         {SDL_SCANCODE_LEFT, Key::Left},
-        {SDL_SCANCODE_RETURN, Key::Return}, {SDL_SCANCODE_KP_ENTER, Key::Return},
-        {SDL_SCANCODE_TAB, Key::Tab},       {SDL_SCANCODE_1, Key::Alpha1},
-        {SDL_SCANCODE_9, Key::Alpha9},      {SDL_SCANCODE_0, Key::Alpha0},
-        {SDL_SCANCODE_Z, Key::None},     {SDL_SCANCODE_RSHIFT, Key::None},
+        {SDL_SCANCODE_Z, Key::Z},
+        {SDL_SCANCODE_RSHIFT, Key::RightShift},
+        {SDL_SCANCODE_LCTRL, Key::LeftControl},
+        {SDL_SCANCODE_DOWN, Key::Down},
+        {SDL_SCANCODE_RIGHT, Key::Right},
+        {SDL_SCANCODE_BACKSPACE, Key::Backspace},
+        {SDL_SCANCODE_F5, Key::None},
     };
     for (const Case& c : cases) EXPECT_EQ(keyFromScancode(c.code), c.key) << SDL_GetScancodeName(c.code);
     EXPECT_STREQ(keyName(Key::Alpha0), "0");
     EXPECT_STREQ(keyName(Key::Mouse1), "Mouse1");
-    EXPECT_STREQ(keyName(Key::C), "C");
 }
 
 TEST(WindowCreate, NoDisplaySaysHowToRunWithoutOne) {

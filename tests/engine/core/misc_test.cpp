@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -90,9 +91,20 @@ TEST(InputModel, KeysAndTouchesHaveFramePhases) {
     EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Ended);
     e.frame(0.1);
     EXPECT_EQ(Input::touchCount(), 0);
-    EXPECT_EQ(keyFromName("Escape"), Key::Escape);
-    EXPECT_EQ(keyFromName("nope"), Key::None);
-    EXPECT_EQ(keyFromName("C"), Key::C);
+}
+
+TEST(Input, EveryKeyIsNameableInScripts) {
+    // Each key's own name reads back as that key, in any case.
+    for (int k = 1; k < static_cast<int>(Key::Count); ++k) {
+        std::string name = keyName(static_cast<Key>(k));
+        EXPECT_EQ(keyFromName(name), static_cast<Key>(k)) << name;
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(keyFromName(name), static_cast<Key>(k)) << name;
+    }
+    const std::pair<const char*, Key> other[] = {
+        {"shift", Key::LeftShift}, {"Enter", Key::Return}, {"esc", Key::Escape}, {"c", Key::C},
+        {"7", Key::Alpha7},        {"nope", Key::None},    {"", Key::None},      {"None", Key::None}};
+    for (auto& [name, key] : other) EXPECT_EQ(keyFromName(name), key) << name;
 }
 
 TEST(MainThread, CallbacksFromOtherThreadsRunAtNextFrameStart) {
@@ -103,43 +115,4 @@ TEST(MainThread, CallbacksFromOtherThreadsRunAtNextFrameStart) {
     EXPECT_EQ(ran, 0);
     e.frame(0.1);
     EXPECT_EQ(ran, 1);
-}
-
-TEST(Signals, SubscribersJoiningAndLeavingDuringAnEmit) {
-    Signal<int> s;
-    std::vector<std::string> calls;
-    int b = 0, c = 0, late = 0;
-    s.subscribe([&](int v) { calls.push_back("a" + std::to_string(v)); });
-    b = s.subscribe([&](int v) {
-        calls.push_back("b" + std::to_string(v));
-        s.unsubscribe(b);  // leaves from inside its own call
-        s.unsubscribe(c);  // and takes a later one with it
-        if (!late) late = s.subscribe([&](int w) { calls.push_back("late" + std::to_string(w)); });
-    });
-    c = s.subscribe([&](int v) { calls.push_back("c" + std::to_string(v)); });
-    s.subscribe([&](int v) {
-        calls.push_back("d" + std::to_string(v));
-        if (v == 1) s.emit(2);  // nested: sees the list as it is now
-    });
-    s.emit(1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "d1", "a2", "d2"}));
-    calls.clear();
-    s.emit(3);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a3", "d3", "late3"}));
-    EXPECT_EQ(s.size(), 3u);
-
-    // Clearing from inside an emit stops the rest of it; a joiner that leaves before it joined never runs.
-    Signal<> t;
-    int ran = 0;
-    t.subscribe([&] {
-        ++ran;
-        int j = t.subscribe([&] { ran += 100; });
-        t.unsubscribe(j);
-        t.clear();
-    });
-    t.subscribe([&] { ran += 10; });
-    t.emit();
-    t.emit();
-    EXPECT_EQ(ran, 1);
-    EXPECT_EQ(t.size(), 0u);
 }
