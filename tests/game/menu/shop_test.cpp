@@ -30,8 +30,9 @@ const std::vector<int> kPrices{0, 150, 800};
 struct Cat {
     const char* suffix;
     const char* selectedKey;
-    void (ShopManager::*buy)(int);
-    void (ShopManager::*select)(int);
+    // Plain function pointers: GCC's sanitizer misreads member-function pointers called on a fixture member.
+    void (*buy)(ShopManager&, int);
+    void (*select)(ShopManager&, int);
     std::vector<Ref<Button>> ShopManager::*buttons;
     std::vector<int> ShopManager::*cost;
     std::vector<Ref<Text>> ShopManager::*costText;
@@ -40,13 +41,17 @@ struct Cat {
     int ShopManager::*curr;
 };
 const Cat kCats[] = {
-    {"", "skin", &ShopManager::buySkin, &ShopManager::skinSelect, &ShopManager::buttons, &ShopManager::cost,
+    {"", "skin", [](ShopManager& m, int i) { m.buySkin(i); },
+     [](ShopManager& m, int i) { m.skinSelect(i); }, &ShopManager::buttons, &ShopManager::cost,
      &ShopManager::costText, &ShopManager::buyCheker, &ShopManager::selectGalka, &ShopManager::currSkin},
-    {"G", "skinG", &ShopManager::buySkinG, &ShopManager::skinSelectG, &ShopManager::buttonsG, &ShopManager::costG,
+    {"G", "skinG", [](ShopManager& m, int i) { m.buySkinG(i); },
+     [](ShopManager& m, int i) { m.skinSelectG(i); }, &ShopManager::buttonsG, &ShopManager::costG,
      &ShopManager::costTextG, &ShopManager::buyChekerG, &ShopManager::selectGalkaG, &ShopManager::currSkinG},
-    {"T", "skinT", &ShopManager::buySkinT, &ShopManager::skinSelectT, &ShopManager::buttonsT, &ShopManager::costT,
+    {"T", "skinT", [](ShopManager& m, int i) { m.buySkinT(i); },
+     [](ShopManager& m, int i) { m.skinSelectT(i); }, &ShopManager::buttonsT, &ShopManager::costT,
      &ShopManager::costTextT, &ShopManager::buyChekerT, &ShopManager::selectGalkaT, &ShopManager::currSkinT},
-    {"P", "skinP", &ShopManager::buySkinP, &ShopManager::skinSelectP, &ShopManager::buttonsP, &ShopManager::costP,
+    {"P", "skinP", [](ShopManager& m, int i) { m.buySkinP(i); },
+     [](ShopManager& m, int i) { m.skinSelectP(i); }, &ShopManager::buttonsP, &ShopManager::costP,
      &ShopManager::costTextP, &ShopManager::buyChekerP, &ShopManager::selectGalkaP, &ShopManager::currSkinP},
 };
 std::string ownedKey(const Cat& c, int i) { return prefkeys::indexed(std::string("skinBuy") + c.suffix, i); }
@@ -134,7 +139,7 @@ TEST_F(ShopTest, BuyingInEachCategoryPaysMarksOwnedAndASecondPressSelects) {
         prefs.setInt(prefkeys::kMoney, 500);
         openShop();
 
-        (shop->*c.buy)(1);
+        c.buy(*shop, 1);
         EXPECT_EQ(shop->money, 350);
         EXPECT_EQ(shop->momeyText->text, "350");
         EXPECT_EQ(prefs.getInt(prefkeys::kMoney, -1), 350);
@@ -148,14 +153,14 @@ TEST_F(ShopTest, BuyingInEachCategoryPaysMarksOwnedAndASecondPressSelects) {
         EXPECT_FALSE(playing(shop->audNoMoney));
         stopSounds();
 
-        (shop->*c.buy)(1);  // owned: selects, no sound, no charge
+        c.buy(*shop, 1);  // owned: selects, no sound, no charge
         EXPECT_EQ(shop->*c.curr, 1);
         EXPECT_EQ(prefs.getInt(c.selectedKey, -1), 1);
         EXPECT_EQ(shop->money, 350);
         EXPECT_TRUE((shop->*c.marks)[1]->activeSelf());
         EXPECT_FALSE((shop->*c.marks)[0]->activeSelf());
         EXPECT_FALSE(playing(shop->audBuy));
-        (shop->*c.buy)(1);  // already selected: the same again, still silent
+        c.buy(*shop, 1);  // already selected: the same again, still silent
         EXPECT_FALSE(playing(shop->audBuy));
         EXPECT_FALSE(playing(shop->audNoMoney));
         destroyImmediate(&shop->gameObject());
@@ -167,7 +172,7 @@ TEST_F(ShopTest, TooLittleMoneyChangesNothingButTheSound) {
     openShop();
     const nlohmann::json before = prefs.toJson();
     for (const Cat& c : kCats) {
-        (shop->*c.buy)(2);
+        c.buy(*shop, 2);
         EXPECT_FALSE((shop->*c.owned)[2]);
         EXPECT_EQ((shop->*c.buttons)[2]->normalColor, kGrey);
     }
@@ -189,8 +194,8 @@ TEST_F(ShopTest, IndicesOutsideACategoryAreIgnored) {
     const nlohmann::json before = prefs.toJson();
     for (const Cat& c : kCats)
         for (int bad : {-1, 3, INT_MAX}) {
-            (shop->*c.buy)(bad);
-            (shop->*c.select)(bad);
+            c.buy(*shop, bad);
+            c.select(*shop, bad);
             EXPECT_EQ(shop->*c.curr, 0);
         }
     EXPECT_EQ(prefs.toJson(), before);
@@ -214,7 +219,7 @@ TEST_F(ShopTest, SelectSkipsTheOwnershipTestAndThePreviewFollows) {
     run(1.0 / 60.0);
     for (size_t k = 0; k < 4; ++k) {
         const Cat& c = kCats[k];
-        (shop->*c.select)(2);
+        c.select(*shop, 2);
         EXPECT_EQ(prefs.getInt(c.selectedKey, -1), 2);
         EXPECT_FALSE((shop->*c.owned)[2]);
         EXPECT_TRUE((shop->*c.marks)[2]->activeSelf());
@@ -263,10 +268,10 @@ TEST_F(ShopTest, TheShopOverwritesAdditionsMadeAfterItStarted) {
 
 TEST_F(ShopTest, TabsShowOnePanelAndPaintItsTabGreen) {
     openShop();
-    void (ShopManager::*tabs[])() = {&ShopManager::chekColor1, &ShopManager::chekColor2, &ShopManager::chekColor3,
-                                     &ShopManager::chekColor4};
+    void (*tabs[])(ShopManager&) = {[](ShopManager& m) { m.chekColor1(); }, [](ShopManager& m) { m.chekColor2(); },
+                                    [](ShopManager& m) { m.chekColor3(); }, [](ShopManager& m) { m.chekColor4(); }};
     for (size_t k = 0; k < 4; ++k) {
-        (shop->*tabs[k])();
+        tabs[k](*shop);
         for (size_t j = 0; j < 4; ++j) {
             EXPECT_EQ(shop->panels[j]->activeSelf(), j == k);
             EXPECT_EQ(shop->butColors[j]->color, j == k ? kTabGreen : kTabGrey);
