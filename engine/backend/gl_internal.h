@@ -58,6 +58,13 @@ struct MeshProgram {
     uint32_t lightMask = 0;  // which of that pass's lights its arrays hold
 };
 
+/// The outline hull program (gl_outline.cpp).
+struct OutlineProgram {
+    GLuint program = 0;
+    GLint model = -1, viewProj = -1, normalMatrix = -1, width = -1, color = -1, cameraPos = -1, fog = -1;
+    bool failed = false;  // did not compile: outlines are skipped
+};
+
 struct UiProgram {
     GLuint program = 0;
     GLint screen = -1;
@@ -73,7 +80,7 @@ struct MeshEntry {
     bool indexed = false;
     bool checked = false;  // version has been validated (and uploaded when valid)
     bool valid = false;    // false: the data was rejected; draws are skipped until it changes
-    bool hasNormals = false, hasColors = false;
+    bool hasNormals = false, hasColors = false, hasUv3 = false;
     Vec3 center;   // model-space bounds centre, for sorting
     Vec3 extents;  // model-space bounds half size
     void destroy() {
@@ -192,7 +199,8 @@ struct GlRenderer::Impl {
     int screenW = 0, screenH = 0;
     uint32_t drawingInto = 0;  // target id of the pass being drawn: never sampled while bound
     size_t uiVboBytes = 0, uiEboBytes = 0;
-    std::vector<Sorted> opaque, transparent;
+    std::vector<Sorted> opaque, transparent, outlines;
+    gl::OutlineProgram outline;
     std::vector<const LightItem*> lights;
     // Screen-only frames (menus) rarely change: once one repeats, it is drawn into `retained` and later
     // repeats only copy that image to the screen.
@@ -261,6 +269,12 @@ struct GlRenderer::Impl {
     /// Draws the frame's camera passes into their targets.
     void drawPasses(const RenderFrame& rf);
     void drawMesh(const Sorted& d);
+
+    // gl_outline.cpp
+    bool createOutlineProgram(std::string& error);
+    /// The pass's outline masks, then its fills, after its opaque items.
+    void drawOutlines();
+    void drawHull(const Sorted& d, float width);
 
     // gl_ui.cpp
     void createUiBuffers();

@@ -61,7 +61,9 @@ void passSignature(const RenderFrame& f, std::vector<uint32_t>& sig) {
             put(&m.uvScale, sizeof(Vec2));
             put(&m.uvOffset, sizeof(Vec2));
             put(&m.emission, sizeof(Color));
-            word((m.transparent ? 1u : 0u) | (m.unlit ? 2u : 0u) | (m.doubleSided ? 4u : 0u));
+            word((m.transparent ? 1u : 0u) | (m.unlit ? 2u : 0u) | (m.doubleSided ? 4u : 0u) |
+                 (static_cast<uint32_t>(m.outline) << 3));
+            put(&m.outlineWidth, sizeof(float));
         }
         word(static_cast<uint32_t>(p.lights.size()));
         for (const LightItem& l : p.lights) {
@@ -86,6 +88,7 @@ GlRenderer::Impl::~Impl() {
     frameImage.destroy();
     lowRes.destroy();
     for (auto& [key, p] : meshPrograms) glDeleteProgram(p.program);
+    if (outline.program) glDeleteProgram(outline.program);
     for (UiProgram& p : uiPrograms)
         if (p.program) glDeleteProgram(p.program);
     if (meshVertex) glDeleteShader(meshVertex);

@@ -89,7 +89,7 @@ GlRenderer::Impl::MeshEntry* GlRenderer::Impl::meshFor(const MeshData& m, std::s
     size_t n = m.positions.size();
     auto fits = [&](size_t count) { return count == 0 || count == n; };
     if (n == 0) return nullptr;
-    if (!fits(m.normals.size()) || !fits(m.uvs.size()) || !fits(m.colors.size())) {
+    if (!fits(m.normals.size()) || !fits(m.uvs.size()) || !fits(m.colors.size()) || !fits(m.uv3.size())) {
         problem = "mesh " + std::to_string(m.id.value()) + ": normals, uvs or colours do not match positions";
         return nullptr;
     }
@@ -106,9 +106,10 @@ GlRenderer::Impl::MeshEntry* GlRenderer::Impl::meshFor(const MeshData& m, std::s
     }
     size_t posBytes = n * sizeof(Vec3), nrmBytes = m.normals.size() * sizeof(Vec3);
     size_t uvBytes = m.uvs.size() * sizeof(Vec2), colBytes = m.colors.size() * sizeof(Color);
+    size_t uv3Bytes = m.uv3.size() * sizeof(Vec3);
     glBindVertexArray(e.vao);
     glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(posBytes + nrmBytes + uvBytes + colBytes), nullptr,
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(posBytes + nrmBytes + uvBytes + colBytes + uv3Bytes), nullptr,
                  GL_STATIC_DRAW);
     size_t offset = 0;
     auto attrib = [&](GLuint loc, GLint comps, const void* data, size_t bytes) {
@@ -125,6 +126,7 @@ GlRenderer::Impl::MeshEntry* GlRenderer::Impl::meshFor(const MeshData& m, std::s
     attrib(1, 3, m.normals.data(), nrmBytes);
     attrib(2, 2, m.uvs.data(), uvBytes);
     attrib(3, 4, m.colors.data(), colBytes);
+    attrib(4, 3, m.uv3.data(), uv3Bytes);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
                  m.indices.empty() ? nullptr : m.indices.data(), GL_STATIC_DRAW);
@@ -134,6 +136,7 @@ GlRenderer::Impl::MeshEntry* GlRenderer::Impl::meshFor(const MeshData& m, std::s
     e.vertexCount = static_cast<uint32_t>(n / 3 * 3);
     e.hasNormals = !m.normals.empty();
     e.hasColors = !m.colors.empty();
+    e.hasUv3 = !m.uv3.empty();
     Vec3 lo = m.positions[0], hi = m.positions[0];
     for (const Vec3& p : m.positions) {
         lo = vmin(lo, p);
@@ -311,6 +314,7 @@ void GlRenderer::Impl::drawPasses(const RenderFrame& rf) {
 
         opaque.clear();
         transparent.clear();
+        outlines.clear();
         for (const DrawItem& item : pass.items) {
             if (!item.mesh) continue;
             std::string problem;
@@ -319,10 +323,14 @@ void GlRenderer::Impl::drawPasses(const RenderFrame& rf) {
             if (!m) continue;
             Vec3 c = item.model.transformPoint(m->center);
             float d = (c - pass.cameraPosition).lengthSq();
+            if (item.material.outline != OutlinePass::None) {
+                outlines.push_back({d, &item, m, 0});
+                continue;
+            }
             uint32_t reach = item.material.unlit ? 0u : lightsReaching(passLights, item.model, *m);
             (item.material.transparent ? transparent : opaque).push_back({d, &item, m, reach});
         }
-        if (opaque.empty() && transparent.empty()) continue;
+        if (opaque.empty() && transparent.empty() && outlines.empty()) continue;
         // Near to far lets early depth tests skip hidden fragments; far to near for blending.
         std::stable_sort(opaque.begin(), opaque.end(),
                          [](const Sorted& a, const Sorted& b) { return a.key < b.key; });
@@ -336,6 +344,7 @@ void GlRenderer::Impl::drawPasses(const RenderFrame& rf) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
         for (const Sorted& d : opaque) drawMesh(d);
+        drawOutlines();
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         for (const Sorted& d : transparent) drawMesh(d);

@@ -178,6 +178,13 @@ const DrawMaterial& MaterialAsset::drawMaterial() const {
     m.transparent = transparent();
     m.unlit = unlit();
     m.doubleSided = doubleSided_;
+    if (shader_ == "Outline/Mask") {
+        m.outline = OutlinePass::Mask;
+    } else if (shader_ == "Outline/Fill") {
+        m.outline = OutlinePass::Fill;
+        m.outlineWidth = hasProperty("_OutlineWidth") ? getFloat("_OutlineWidth") : 0.02f;
+        m.unlit = true;
+    }
     cached_ = m;
     cachedVersion_ = version_;
     return cached_;

@@ -81,6 +81,13 @@ struct TextureData {
     void touch() { ++version; }
 };
 
+/// The passes of an outlined object's highlight (materials "Outline/Mask" and "Outline/Fill").
+enum class OutlinePass : uint8_t {
+    None,
+    Mask,  ///< marks the object's pixels (stencil), drawing no colour, so the fill leaves the object itself
+    Fill,  ///< the mesh pushed out along its smoothed normals (MeshData::uv3), unlit, outside the mask
+};
+
 /// How one draw is shaded.
 struct DrawMaterial {
     /// Multiplies the texture and vertex colour; its alpha counts when transparent.
@@ -92,6 +99,8 @@ struct DrawMaterial {
     bool transparent = false;         ///< alpha blended, drawn after opaque items, back to front
     bool unlit = false;               ///< ignores lights and ambient
     bool doubleSided = false;         ///< no back-face culling; back faces lit from their side
+    OutlinePass outline = OutlinePass::None;
+    float outlineWidth = 0;  ///< metres the Fill hull is pushed out
 };
 
 /// One mesh (or a range of its indices) drawn with one material.

@@ -65,7 +65,7 @@ def write_assets():
     write_json_asset("materials/outline_mask.json", {"name": "OutlineMask", "shader": "Outline/Mask",
                                                      "renderQueue": 3100})
     write_json_asset("materials/outline_fill.json", {"name": "OutlineFill", "shader": "Outline/Fill",
-                                                     "color": OUTLINE_COLOR, "floats": {"_OutlineWidth": 0.025},
+                                                     "color": OUTLINE_COLOR, "floats": {"_OutlineWidth": 0.03},
                                                      "renderQueue": 3110})
     swing = -100
     clip("anim/school_door_shut.clip.json", 0.1, [("", "rotation", [[0, 0, 0, 0]])])
@@ -241,8 +241,9 @@ def corridor_scene():
         *wall_with_gap(s, "WallLeft", -W, [(3.5, 4.5)]),
         *wall_with_gap(s, "WallRight", W, [(8.5, 9.5)]),
     ]
-    class_door = door(s, "ClassDoor", "classDoor", [-W, 0, 3.5], -90, "Door")
-    key_door = door(s, "StoreDoor", "storeDoor", [W, 0, 9.5], 90, "DoorKey",
+    # The leaves sit a little proud of the walls so their outline rim is not buried in the wall.
+    class_door = door(s, "ClassDoor", "classDoor", [-W + 0.04, 0, 3.5], -90, "Door")
+    key_door = door(s, "StoreDoor", "storeDoor", [W - 0.04, 0, 9.5], 90, "DoorKey",
                     {"podskazka": "#lockedHint", "iconKey": "#keyIcon"})
     store = room(s, "Storeroom", W, 4.6, 7.5, 10.5, "#e0c890", 0.35)
     mess = [box(s, "Boxes", [3.8, 0.35, 8.2], [0.9, 0.7, 0.8], "#6a5a40", collider=True),

@@ -99,6 +99,36 @@ TEST_F(GlRendererTest, LitRedCubeOnTheCamerasBackground) {
     EXPECT_NEAR(red, side * side, side * side * 0.1f);
 }
 
+TEST_F(GlRendererTest, OutlineHullsRimTheirObjectAndMasksDrawNothing) {
+    CameraPass& p = addPass();
+    DrawItem body = cubeItem({1, 0, 0});
+    body.material.unlit = true;
+    p.items.push_back(body);
+    MeshData hull = makeCube();
+    for (const Vec3& v : hull.positions) hull.uv3.push_back(v.normalized());  // a cube's smoothed normals
+    DrawItem mask = cubeItem({0, 1, 0});
+    mask.mesh = &hull;
+    mask.material.outline = OutlinePass::Mask;
+    DrawItem fill = cubeItem({1, 1, 0});
+    fill.mesh = &hull;
+    fill.material.outline = OutlinePass::Fill;
+    fill.material.outlineWidth = 0.15f;
+    p.items.push_back(mask);
+    p.items.push_back(fill);
+    draw();
+    Rgb centre = at(kW / 2, kH / 2);
+    EXPECT_GT(centre.r, 240);
+    EXPECT_LT(centre.g, 10);  // neither the mask nor the hull covers the object
+    // The cube's half side is about 21 pixels; the hull adds about 7 around it.
+    Rgb rim = at(kW / 2 + 24, kH / 2);
+    EXPECT_GT(rim.r, 240);
+    EXPECT_GT(rim.g, 240);
+    EXPECT_LT(rim.b, 10);
+    Rgb outside = at(kW / 2 + 40, kH / 2);
+    EXPECT_EQ(outside.b, 255);
+    EXPECT_EQ(outside.r, 0);
+}
+
 TEST_F(GlRendererTest, LightsReachWhereTheyShould) {
     struct Case {
         const char* name;
