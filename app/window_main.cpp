@@ -91,7 +91,7 @@ int runWindow(const Options& options, const UiBridge& ui) {
         return 2;
     }
     Engine& engine = runner.engine();
-    engine.module<RenderModule>();
+    engine.module<RenderModule>().setBuildEveryFrame(true);  // the window draws every frame
     engine.module<UiModule>();
     AudioModule& audio = engine.module<AudioModule>();
     std::unique_ptr<AudioOutput> out;

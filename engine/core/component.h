@@ -31,11 +31,11 @@ public:
     /// Once, just before the first frame step.
     virtual void start() {}
     /// Every frame.
-    virtual void update() { flags_ |= kNoUpdate; }
+    virtual void update() { flags_ |= kNoUpdate, listDropped_ = true; }
     /// Every frame after every update.
-    virtual void lateUpdate() { flags_ |= kNoLateUpdate; }
+    virtual void lateUpdate() { flags_ |= kNoLateUpdate, listDropped_ = true; }
     /// Every physics step (fixed 0.02 s of scaled time).
-    virtual void fixedUpdate() { flags_ |= kNoFixedUpdate; }
+    virtual void fixedUpdate() { flags_ |= kNoFixedUpdate, listDropped_ = true; }
     /// Once, when destroyed (only if it was created).
     virtual void onDestroy() {}
     virtual void onApplicationFocus(bool /*focused*/) {}
@@ -87,6 +87,10 @@ public:
     // --- engine bookkeeping (not for game code) ---
     enum Flags : uint8_t { kNoUpdate = 1, kNoLateUpdate = 2, kNoFixedUpdate = 4 };
     uint8_t flags_ = 0;
+    /// Which UI kind a UI component is (0: not a UI component), so the canvas walk needs no casts.
+    uint8_t uiKind_ = 0;
+    /// Set by the base hooks above: a step list holds a component that does not step and should drop it.
+    static inline bool listDropped_ = false;
     GameObject* object_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -174,26 +174,32 @@ void Engine::compactLists() {
 
 void Engine::runList(ListKind k) {
     mergePending(k);
-    auto& list = lists_[k];
-    for (size_t i = 0; i < list.size(); ++i) {
-        Component* c = list[i];
-        if (!c || !c->started_) continue;
-        switch (k) {
-            case kUpdate:
-                c->update();
-                if (c->flags_ & Component::kNoUpdate) listRemove(c), listAdd(c);
-                break;
-            case kLate:
-                c->lateUpdate();
-                if (c->flags_ & Component::kNoLateUpdate) listRemove(c), listAdd(c);
-                break;
-            case kFixed:
-                c->fixedUpdate();
-                if (c->flags_ & Component::kNoFixedUpdate) listRemove(c), listAdd(c);
-                break;
-            default: break;
-        }
+    // Only started components are in the lists, and the list does not move during the walk (joiners wait
+    // in the pending list, leavers leave a null), so the loop is a plain walk of virtual calls. A type that
+    // does not override the hook flags itself and is dropped after the walk.
+    Component::listDropped_ = false;
+    Component* const* it = lists_[k].data();
+    Component* const* const end = it + lists_[k].size();
+    switch (k) {
+        case kUpdate:
+            for (; it != end; ++it)
+                if (Component* c = *it) c->update();
+            break;
+        case kLate:
+            for (; it != end; ++it)
+                if (Component* c = *it) c->lateUpdate();
+            break;
+        case kFixed:
+            for (; it != end; ++it)
+                if (Component* c = *it) c->fixedUpdate();
+            break;
+        default: break;
     }
+    if (!Component::listDropped_) return;
+    Component::listDropped_ = false;
+    const uint8_t skip = k == kUpdate ? Component::kNoUpdate : k == kLate ? Component::kNoLateUpdate : Component::kNoFixedUpdate;
+    for (Component* c : lists_[k])
+        if (c && (c->flags_ & skip)) listRemove(c), listAdd(c);  // back into the lists it does step in
 }
 
 void Engine::runStarts() {
@@ -209,10 +215,15 @@ void Engine::runStarts() {
     for (size_t i = 0; i < batch.size(); ++i) {
         Component* c = batch[i];  // null when destroyed by an earlier start
         if (!c) continue;
-        c->startIndex_ = -1;
-        if (c->started_ || !c->callbackEnabled_) continue;
+        if (c->started_ || !c->callbackEnabled_) {
+            c->startIndex_ = -1;
+            continue;
+        }
         c->started_ = true;
         c->start();
+        if (batch[i] != c) continue;  // destroyed by its own start
+        c->startIndex_ = -1;
+        if (c->callbackEnabled_ && !c->destroyPending_) listAdd(c);
     }
     batch.clear();
 }
@@ -255,10 +266,11 @@ void Engine::compactRoots() const {
 // ---------------------------------------------------------------- lifecycle
 
 void Engine::enableCallbacks(Component* c) {
+    ++hierarchyVersion_;
     c->callbackEnabled_ = true;
     c->onEnable();
     if (!c->callbackEnabled_) return;  // switched itself off again
-    listAdd(c);
+    if (c->started_) listAdd(c);  // else it joins the step lists when it starts
     if (!c->started_ && !c->pendingStart_) {
         c->pendingStart_ = true;
         c->startIndex_ = static_cast<int>(pendingStart_.size());
@@ -267,6 +279,7 @@ void Engine::enableCallbacks(Component* c) {
 }
 
 void Engine::disableCallbacks(Component* c) {
+    ++hierarchyVersion_;
     c->callbackEnabled_ = false;
     listRemove(c);
     c->onDisable();
@@ -291,6 +304,7 @@ void Engine::wakeAndEnable(GameObject* o) {
 }
 
 void Engine::componentAttached(Component* c) {
+    ++hierarchyVersion_;
     GameObject* o = c->object_;
     if (!o->live_ || o->template_ || !o->activeInHierarchy_) return;
     wake(c);
@@ -332,6 +346,7 @@ void Engine::objectActiveChanged(GameObject* o) {
 }
 
 void Engine::reparented(GameObject* o, Transform* oldParent) {
+    ++hierarchyVersion_;
     if (o->template_) return;
     Transform* p = o->transform_->parent();
     if (!p && oldParent) addRoot(o);
@@ -505,6 +520,7 @@ void Engine::processDestroys() {
 
 void Engine::destroyObjectNow(GameObject* root) {
     if (root->destroyPending_) return;
+    ++hierarchyVersion_;
     std::vector<GameObject*> subtree;
     std::vector<GameObject*> stack{root};
     while (!stack.empty()) {
@@ -563,6 +579,7 @@ void Engine::freeObject(GameObject* o) {
 
 void Engine::destroyComponentNow(Component* c) {
     if (c->destroyPending_) return;
+    ++hierarchyVersion_;
     GameObject* o = c->object_;
     stopAllRoutines(c);
     if (c->callbackEnabled_) disableCallbacks(c);

@@ -81,6 +81,10 @@ public:
     void destroyImmediate(GameObject* o);
     void destroyImmediate(Component* c);
     /// Root objects in scene order (templates excluded).
+    /// Bumped whenever objects or components are switched on or off, added, removed or moved in the
+    /// hierarchy (what is drawn or hit may have changed).
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void hierarchyChanged() { ++hierarchyVersion_; }
     const std::vector<GameObject*>& roots() const {
         if (rootHoles_) compactRoots();
         return roots_;
@@ -239,6 +243,7 @@ private:
     // frame), so removing many is linear.
     mutable std::vector<GameObject*> roots_;
     mutable size_t rootHoles_ = 0;
+    uint64_t hierarchyVersion_ = 1;
     std::vector<Component*> lists_[kListCount];
     std::vector<Component*> pendingLists_[kListCount];
     bool listHoles_ = false;

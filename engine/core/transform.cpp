@@ -138,6 +138,7 @@ void Transform::setSiblingIndex(int i) {
     std::erase(v, this);
     i = std::clamp(i, 0, static_cast<int>(v.size()));
     v.insert(v.begin() + i, this);
+    if (Engine* e = Engine::current()) e->hierarchyChanged();
 }
 
 bool Transform::isChildOf(const Transform* t) const {

@@ -134,6 +134,7 @@ void RenderModule::drawQueued(const QueuedDraw& d, DrawContext& ctx) {
 // ------------------------------------------------------------------ the frame
 
 const CameraDrawRecord* RenderModule::drawRecord(const Camera& camera) const {
+    ensureBuilt();
     for (size_t i = 0; i < recordCount_; ++i)
         if (records_[i].camera == &camera) return &records_[i];
     return nullptr;
@@ -152,6 +153,19 @@ CameraDrawRecord& RenderModule::nextRecord(Camera& camera) {
 
 void RenderModule::render() {
     ++stamp_;
+    // Last frame's draws have been drawn by now; this frame's queued ones become the ones in flight.
+    inFlight_.clear();
+    std::swap(inFlight_, pending_);
+    built_ = false;
+    const bool callbacks = RenderPipelineManager::beginCameraRendering.size() ||
+                           RenderPipelineManager::endCameraRendering.size() || Camera::onPreCull.size() ||
+                           Camera::onPostRender.size();
+    if (buildEveryFrame_ || callbacks) build();
+}
+
+void RenderModule::build() {
+    built_ = true;
+    ++builds_;
     compactRenderers();
     frame_.clear();
     RenderResources::drain(frame_.releasedIds);
@@ -160,9 +174,6 @@ void RenderModule::render() {
     frame_.resolutionScale = std::clamp(QualitySettings::resolutionScale(), 0.25f, 1.0f);
     frame_.textureMipmaps = QualitySettings::textureMipmaps();
     recordCount_ = 0;
-    // Last frame's draws have been drawn by now; this frame's queued ones become the ones in flight.
-    inFlight_.clear();
-    std::swap(inFlight_, pending_);
 
     order_.clear();
     for (Camera* c : cameras_)
@@ -177,6 +188,7 @@ void RenderModule::render() {
     }
     current_ = nullptr;
     currentCamera_ = nullptr;
+    if (overlay_) overlay_(frame_);
 }
 
 void RenderModule::setupPass(const Camera& camera, CameraPass& pass) const {

@@ -7,9 +7,15 @@
 // Created on first use (Engine::module<RenderModule>()); cameras, renderers and lights register themselves
 // when constructed. The UI module runs after it (moduleOrder 100 here) and appends screen canvases to the
 // same frame. In steady state a frame allocates nothing: every vector keeps its storage.
+//
+// Building the frame is deferred until something reads it (the frame, the draw records, a renderer's
+// visibility), so a headless run that reads nothing culls nothing. It is built during step 9 as before when
+// a backend draws every frame (setBuildEveryFrame) or when any begin/end camera callback has subscribers
+// (they must see culling happen between them).
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -42,11 +48,30 @@ public:
     int moduleOrder() const override { return 100; }
     void render() override;
 
-    /// The frame built by the last render (the UI appends to it afterwards).
-    RenderFrame& frame() { return frame_; }
-    const RenderFrame& frame() const { return frame_; }
+    /// The frame of the last render (built now if it was deferred; the UI's overlay is in it).
+    RenderFrame& frame() {
+        ensureBuilt();
+        return frame_;
+    }
+    const RenderFrame& frame() const {
+        ensureBuilt();
+        return frame_;
+    }
     /// One record per camera rendered in the last frame, in render order.
-    std::span<const CameraDrawRecord> drawRecords() const { return {records_.data(), recordCount_}; }
+    std::span<const CameraDrawRecord> drawRecords() const {
+        ensureBuilt();
+        return {records_.data(), recordCount_};
+    }
+    /// Builds the last render's frame now if it was deferred.
+    void ensureBuilt() const {
+        if (!built_) const_cast<RenderModule*>(this)->build();
+    }
+    /// Build at step 9 of every frame (a backend draws each one) instead of when first read.
+    void setBuildEveryFrame(bool on) { buildEveryFrame_ = on; }
+    /// Appended to every built frame after the camera passes (the UI's screen canvases).
+    void setOverlay(std::function<void(RenderFrame&)> overlay) { overlay_ = std::move(overlay); }
+    /// Frames built so far (a deferred frame that nothing read is never built).
+    uint64_t buildCount() const { return builds_; }
     /// The record of one camera in the last frame, or null when it did not render.
     const CameraDrawRecord* drawRecord(const Camera& camera) const;
     /// Screen size used by the last render, pixels.
@@ -92,6 +117,7 @@ private:
         const Light* light;
     };
 
+    void build();
     void renderCamera(Camera& camera);
     void setupPass(const Camera& camera, CameraPass& pass) const;
     void cull(Camera& camera, DrawContext& ctx, const std::array<Plane, 6>& planes);
@@ -116,6 +142,10 @@ private:
     DrawContext* current_ = nullptr;
     Camera* currentCamera_ = nullptr;
     uint64_t stamp_ = 0;
+    uint64_t builds_ = 0;
+    bool built_ = true;
+    bool buildEveryFrame_ = false;
+    std::function<void(RenderFrame&)> overlay_;
 };
 
 }  // namespace hn

@@ -76,7 +76,16 @@ int Renderer::layer() const { return std::clamp(gameObject().layer(), 0, 31); }
 
 Bounds Renderer::bounds() const {
     if (hasBounds_) return bounds_;
-    return localBounds().transformed(transform().localToWorldMatrix());
+    // The world box is kept until the transform moves or the local box changes.
+    const Bounds local = localBounds();
+    const uint64_t world = transform().worldVersion();
+    auto same = [](Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    if (world == cachedWorld_ && same(local.center, cachedLocal_.center) && same(local.extents, cachedLocal_.extents))
+        return cachedBounds_;
+    cachedBounds_ = local.transformed(transform().localToWorldMatrix());
+    cachedLocal_ = local;
+    cachedWorld_ = world;
+    return cachedBounds_;
 }
 
 void Renderer::setBounds(const Bounds& b) {
@@ -92,6 +101,7 @@ void Renderer::setLocalBounds(const Bounds& b) {
 }
 
 bool Renderer::isVisible() const {
+    if (module_) module_->ensureBuilt();
     return module_ && visibleStamp_ != 0 && visibleStamp_ == module_->frameStamp();
 }
 

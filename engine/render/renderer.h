@@ -113,6 +113,8 @@ private:
     RenderModule* module_ = nullptr;
     size_t moduleIndex_ = 0;
     uint64_t visibleStamp_ = 0;
+    mutable Bounds cachedBounds_, cachedLocal_;
+    mutable uint64_t cachedWorld_ = 0;  // 0: nothing cached (versions start at 1)
 };
 
 }  // namespace hn

@@ -11,8 +11,9 @@ CanvasGroupState CanvasGroupState::of(const GameObject& o) {
         if (!g.activeInHierarchy()) continue;
         bool stop = false;
         for (const auto& c : g.components()) {
-            auto* group = dynamic_cast<const CanvasGroup*>(c.get());
-            if (!group || !group->enabled() || c->destroyPending_) continue;
+            if (c->uiKind_ != UiBehaviour::kCanvasGroup) continue;
+            auto* group = static_cast<const CanvasGroup*>(c.get());
+            if (!group->enabled() || c->destroyPending_) continue;
             s.alpha *= clamp01(group->alpha);
             s.interactable = s.interactable && group->interactable;
             s.blocksRaycasts = s.blocksRaycasts && group->blocksRaycasts;

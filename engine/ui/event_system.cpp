@@ -155,7 +155,20 @@ int EventSystem::step(Pointer& p, Vec2 position, bool pressed, bool released, bo
     PointerEventData& d = p.data;
     d.delta = position - d.position;
     d.position = position;
-    GameObject* over = raycastTop(position, d.pointerCurrentRaycast);
+    // Cast again only when the pointer moved, pressed or let go, or the hierarchy changed under it.
+    Engine* engine = Engine::current();
+    const uint64_t version = engine ? engine->hierarchyVersion() : 0;
+    const bool still = p.cast && !pressed && !released && version == p.castVersion &&
+                       position.x == p.castPosition.x && position.y == p.castPosition.y;
+    GameObject* over;
+    if (still) {
+        over = d.pointerCurrentRaycast.gameObject.get();
+    } else {
+        over = raycastTop(position, d.pointerCurrentRaycast);
+        p.cast = true;
+        p.castPosition = position;
+        p.castVersion = version;
+    }
     // A finger only hovers while it touches; the mouse always does.
     if (!p.touch || pressed || p.down) updateHover(p, over);
     if (pressed && !p.down) {

@@ -56,6 +56,10 @@ private:
         bool down = false;
         bool touch = false;
         bool seen = false;  ///< present in this frame's input
+        // The last ray cast: a pointer that keeps still over an unchanged hierarchy is not cast again.
+        bool cast = false;
+        Vec2 castPosition;
+        uint64_t castVersion = 0;
     };
     Pointer& pointer(int id, bool touch);
     /// One frame of one pointer at `position`; returns the number of click handlers that took a click.

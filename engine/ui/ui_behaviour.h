@@ -1,6 +1,6 @@
 #pragma once
-// Common base of the UI components. The canvas walk visits every component of every UI object each frame;
-// one cast to this base and a switch on the kind keeps that walk cheap.
+// Common base of the UI components. The kind is kept in the component itself (Component::uiKind_), so the
+// canvas walk and the canvas-group lookups tell UI components apart without casts.
 
 #include <cstdint>
 
@@ -19,13 +19,12 @@ public:
         kOther = 32,
     };
     /// Which of the kinds above this component is.
-    Kind uiKind() const { return kind_; }
+    Kind uiKind() const { return static_cast<Kind>(uiKind_); }
+    /// The UI kind of any component (0 when it is not a UI component).
+    static uint8_t kindOf(const Component& c) { return c.uiKind_; }
 
 protected:
-    explicit UiBehaviour(Kind kind) : kind_(kind) {}
-
-private:
-    Kind kind_;
+    explicit UiBehaviour(Kind kind) { uiKind_ = kind; }
 };
 
 }  // namespace hn

@@ -17,17 +17,29 @@ void UiModule::uiEvents() {
 }
 
 UiModule::UiModule() {
-    // Made before this module is added, so the render model's render (order 100) clears and fills the frame
-    // before this one appends to it.
-    if (Engine* e = Engine::current()) render_ = &e->module<RenderModule>();
+    // The render model appends the canvases to every frame it builds, after its camera passes (and builds
+    // only when the frame is read or a backend draws every frame).
+    if (Engine* e = Engine::current()) {
+        render_ = &e->module<RenderModule>();
+        render_->setOverlay([this](RenderFrame& f) { drawInto(f); });
+    }
 }
 
 RenderFrame& UiModule::frame() { return render_->frame(); }
 
-void UiModule::render() { drawInto(frame()); }
+void UiModule::render() {
+    // Controls bring their own visuals up to date every frame (tints, a slider's fill, a toggle's mark):
+    // that is state others read, drawn or not.
+    for (size_t i = 0; i < selectables_.size(); ++i) selectables_[i]->refreshVisuals();
+    listStale_ = true;
+}
+
+const std::vector<UiModule::DrawEntry>& UiModule::drawList() {
+    if (listStale_) rebuildDrawList();
+    return entries_;
+}
 
 void UiModule::drawInto(RenderFrame& frame) {
-    for (size_t i = 0; i < selectables_.size(); ++i) selectables_[i]->refreshVisuals();
     rebuildDrawList();
     UiMeshBuilder b(frame);
     for (const DrawEntry& e : entries_) {
@@ -53,6 +65,8 @@ UiModule::RootKey UiModule::keyOf(Canvas* c, const std::vector<GameObject*>& roo
 }
 
 void UiModule::rebuildDrawList() {
+    listStale_ = false;
+    ++listBuilds_;
     entries_.clear();
     buckets_.clear();
     rootKeys_.clear();
@@ -82,8 +96,8 @@ void UiModule::walk(GameObject& o, const UiLayout& parent, CanvasGroupState grou
     const RectTransform* rt = nullptr;
     const Canvas* canvas = nullptr;
     for (const auto& c : o.components()) {
-        auto* u = dynamic_cast<const UiBehaviour*>(c.get());
-        if (!u || u->destroyPending_) continue;
+        if (!c->uiKind_ || c->destroyPending_) continue;
+        auto* u = static_cast<const UiBehaviour*>(c.get());
         switch (u->uiKind()) {
             case UiBehaviour::kRectTransform:
                 rt = static_cast<const RectTransform*>(u);
@@ -108,9 +122,8 @@ void UiModule::walk(GameObject& o, const UiLayout& parent, CanvasGroupState grou
     }
     const Bucket& into = buckets_[bucket];
     for (const auto& c : o.components()) {
-        auto* u = dynamic_cast<UiBehaviour*>(c.get());
-        if (!u || u->uiKind() != UiBehaviour::kGraphic || u->destroyPending_ || !u->isActiveAndEnabled())
-            continue;
+        if (c->uiKind_ != UiBehaviour::kGraphic || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
+        auto* u = static_cast<UiBehaviour*>(c.get());
         DrawEntry e;
         e.graphic = static_cast<Graphic*>(u);
         e.canvas = into.canvas;

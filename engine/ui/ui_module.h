@@ -4,7 +4,8 @@
 // camera passes - canvases by sortingOrder (ties in hierarchy order), parents before children within a
 // canvas, canvas-group alpha multiplied in, one batch per run of triangles on the same texture.
 //
-// Both steps walk the canvases afresh, so what is drawn and hit is always this frame's hierarchy.
+// Both walk the canvases afresh when asked, so what is drawn and hit is always the current hierarchy. The
+// drawing is the render model's overlay: it runs only when that frame is built (read, or drawn by a backend).
 
 #include <cstdint>
 #include <vector>
@@ -48,7 +49,10 @@ public:
 
     /// Walks the canvases and rebuilds the draw list (draw order, back to front).
     void rebuildDrawList();
-    const std::vector<DrawEntry>& drawList() const { return entries_; }
+    /// The draw list as of now (rebuilt when a frame has passed since it was last built).
+    const std::vector<DrawEntry>& drawList();
+    /// Times the draw list was built.
+    uint64_t drawListBuilds() const { return listBuilds_; }
     /// Rebuilds the draw list and appends every graphic's geometry to `frame`.
     void drawInto(RenderFrame& frame);
     /// Graphics under a screen point (pixels, origin bottom-left), topmost first; rebuilds the draw list.
@@ -80,6 +84,8 @@ private:
     std::vector<Bucket> buckets_;
     std::vector<DrawEntry> entries_;
     RenderModule* render_ = nullptr;
+    bool listStale_ = true;
+    uint64_t listBuilds_ = 0;
 };
 
 }  // namespace hn

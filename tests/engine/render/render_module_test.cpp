@@ -75,6 +75,31 @@ TEST_F(Culling, RecordHoldsOnlyWhatPassesEveryTest) {
     EXPECT_EQ(module().frame().passes[0].items.size(), 5u);
 }
 
+// World bounds are kept between frames: moving the object, its parent, or changing the mesh (or its box)
+// must still move what the culling tests.
+TEST_F(Culling, KeptBoundsFollowTransformParentAndMesh) {
+    step();
+    EXPECT_FALSE(record(cam).drew(aside));
+    aside->transform().setPosition({0, 2, 0});
+    step();
+    EXPECT_TRUE(record(cam).drew(aside)) << "moved into view";
+    GameObject* holder = engine.createObject("Holder");
+    aside->transform().setParent(&holder->transform(), false);
+    step();
+    EXPECT_TRUE(record(cam).drew(aside));
+    holder->transform().setPosition({100, 0, 0});
+    step();
+    EXPECT_FALSE(record(cam).drew(aside)) << "moved out with its parent";
+    auto big = std::make_shared<Mesh>(*Assets::load<Mesh>("prim:cube"));
+    big->setBounds({{-100, 0, 0}, {5, 5, 5}});  // reaches back into view from x = 100
+    aside->getComponent<MeshFilter>()->sharedMesh = big;
+    step();
+    EXPECT_TRUE(record(cam).drew(aside)) << "another mesh";
+    big->setBounds({{0, 0, 0}, {0.5f, 0.5f, 0.5f}});
+    step();
+    EXPECT_FALSE(record(cam).drew(aside)) << "the mesh's box changed";
+}
+
 TEST_F(Culling, DestroyedRendererLeavesTheRecordAndTheList) {
     size_t before = module().rendererCount();
     engine.destroyImmediate(&visible->gameObject());

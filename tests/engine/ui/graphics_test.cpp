@@ -8,6 +8,8 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_module.h"
+#include "engine/render/render_module.h"
+#include <functional>
 #include "tests/engine/ui/ui_test_util.h"
 
 namespace hn::test {
@@ -255,6 +257,59 @@ TEST_F(GraphicsTest, RawImageShowsItsUvRect) {
     // The bottom-left vertex samples u 0.5 at the texture's bottom row (v 1 with rows top first).
     EXPECT_EQ(f.uiVertices[0].uv, (Vec2{0.5f, 1}));
     EXPECT_EQ(f.uiVertices[2].uv, (Vec2{1, 0.5f}));
+}
+
+// Nothing reads the frame in a headless run, so nothing is built for it; whatever changed in the frames
+// nobody read shows as soon as someone does.
+TEST_F(GraphicsTest, FramesNobodyReadsBuildNothingAndChangesStillShowWhenRead) {
+    GameObject* canvas = makeCanvas("Canvas");
+    auto* image = makeBoxAt("Bar", canvas, {100, 100}, {100, 100})->getComponent<Image>();
+    GameObject* label = makeBox("Label", canvas, {0, 0}, {0, 0}, {400, 100}, {300, 60}, false);
+    auto* text = label->addComponent<Text>();
+    text->text = "12 AM";
+    text->fontSize = 30;
+    RenderModule& render = engine.module<RenderModule>();
+    UiModule& ui = engine.module<UiModule>();
+    const RenderFrame& first = drawn();
+    const size_t textVertices = first.uiVertices.size() - 4;
+    EXPECT_GT(textVertices, 0u);
+    const float fullArea = area(first);
+
+    uint64_t builds = render.buildCount();
+    const uint64_t lists = ui.drawListBuilds();
+    for (int i = 0; i < 10; ++i) step();
+    EXPECT_EQ(render.buildCount(), builds);
+    EXPECT_EQ(ui.drawListBuilds(), lists);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        std::function<bool(const RenderFrame&)> shows;
+    };
+    const Change changes[] = {
+        {"text", [&] { text->text = "12 AM 12 AM"; },
+         [&](const RenderFrame& f) { return f.uiVertices.size() > 4 + textVertices; }},
+        {"fill", [&] { image->type = ImageType::Filled, image->setFillAmount(0.5f); },
+         [&](const RenderFrame& f) { return area(f) < fullArea; }},
+        {"colour", [&] { image->color = Color{1, 0, 0, 1}; },
+         [&](const RenderFrame& f) { return f.uiVertices[0].color.g == 0; }},
+        {"activation", [&] { label->setActive(false); },
+         [&](const RenderFrame& f) { return f.uiVertices.size() <= 4; }},
+        {"layout", [&] { image->getComponent<RectTransform>()->anchoredPosition = {300, 300}; },
+         [&](const RenderFrame& f) { return bounds(f).x > 200; }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        step();
+        step();
+        EXPECT_TRUE(c.shows(engine.module<UiModule>().frame())) << c.what;
+        EXPECT_EQ(render.buildCount(), builds + 1) << c.what << ": built once, when read";
+        render.frame();
+        EXPECT_EQ(render.buildCount(), builds + 1) << c.what << ": read again, not built again";
+        for (int i = 0; i < 5; ++i) step();
+        EXPECT_EQ(render.buildCount(), builds + 1) << c.what;
+        builds = render.buildCount();
+    }
 }
 
 }  // namespace
