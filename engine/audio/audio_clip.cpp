@@ -6,6 +6,7 @@
 
 #include "engine/audio/ogg_codec.h"
 #include "engine/audio/wav_codec.h"
+#include "engine/core/log.h"
 
 namespace hn {
 
@@ -17,6 +18,30 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
     // A stray half frame would make every voice read past the end; drop it.
     samples_.resize(samples_.size() - samples_.size() % std::size_t(channels_));
     frames_ = samples_.size() / std::size_t(channels_);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::deferred(std::string name, Maker make) {
+    auto clip = std::make_shared<AudioClip>(std::move(name), 44100, 1, std::vector<float>{});
+    clip->maker_ = std::move(make);
+    clip->made_.store(false, std::memory_order_release);
+    return clip;
+}
+
+void AudioClip::make() const {
+    std::call_once(once_, [this] {
+        std::string why;
+        std::shared_ptr<const AudioClip> c = maker_ ? maker_(&why) : nullptr;
+        if (c) {
+            sampleRate_ = c->sampleRate();
+            channels_ = c->channels();
+            frames_ = c->frames();
+            samples_ = c->samples();
+        } else {
+            Log::warning("audio: " + name_ + ": " + (why.empty() ? std::string("cannot be made") : why));
+        }
+        maker_ = nullptr;
+        made_.store(true, std::memory_order_release);
+    });
 }
 
 std::shared_ptr<const AudioClip> AudioClip::decode(std::span<const std::uint8_t> bytes, std::string name,

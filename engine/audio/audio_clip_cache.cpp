@@ -1,11 +1,38 @@
 #include "engine/audio/audio_clip_cache.h"
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/audio/clip_generator.h"
 #include "engine/core/log.h"
 
 namespace hn {
+
+namespace {
+// Reads the file now (a missing or unreadable one is reported at load); an Ogg stream, whose decoding is
+// the costly part of loading a scene, is decoded when first played.
+std::shared_ptr<const AudioClip> loadDeferred(const std::string& path, const std::string& name, std::string* why) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *why = "cannot open " + path;
+        return nullptr;
+    }
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>((std::istreambuf_iterator<char>(in)),
+                                                             std::istreambuf_iterator<char>());
+    if (bytes->size() < 4 || std::memcmp(bytes->data(), "OggS", 4) != 0) {
+        auto clip = AudioClip::decode(*bytes, name, why);
+        if (!clip) *why = path + ": " + *why;
+        return clip;
+    }
+    return AudioClip::deferred(name, [bytes, path, name](std::string* error) {
+        auto clip = AudioClip::decode(*bytes, name, error);
+        if (!clip && error) *error = path + ": " + *error;
+        return clip;
+    });
+}
+}  // namespace
 
 AudioClipCache::AudioClipCache(std::string assetsRoot) : root_(std::move(assetsRoot)) {}
 
@@ -31,7 +58,9 @@ std::shared_ptr<const AudioClip> AudioClipCache::get(const std::string& name, st
     if (name.empty()) {
         why = "empty clip name";
     } else if (isGeneratorRecipe(name)) {
-        clip = generateClip(name, &why);
+        // Checked now (a bad recipe is reported at load), built when first played.
+        if (checkClipRecipe(name, &why))
+            clip = AudioClip::deferred(name, [recipe = name](std::string* error) { return generateClip(recipe, error); });
     } else if (name.find("..") != std::string::npos) {
         why = "clip name '" + name + "' leaves the sounds folder";
     } else {
@@ -54,7 +83,7 @@ std::shared_ptr<const AudioClip> AudioClipCache::get(const std::string& name, st
         if (found.empty())
             why = "sound '" + name + "' not found in " + (fs::path(root_) / "sounds").string();
         else
-            clip = AudioClip::load(found.string(), name, &why);
+            clip = loadDeferred(found.string(), name, &why);
     }
 
     if (!clip) {

@@ -135,7 +135,14 @@ std::shared_ptr<const AudioClip> applyEnvelope(const AudioClip& clip, Envelope e
 
 bool isGeneratorRecipe(std::string_view name) { return name.starts_with("gen:"); }
 
-std::shared_ptr<const AudioClip> generateClip(std::string_view recipe, std::string* error) {
+namespace {
+std::shared_ptr<const AudioClip> placeholder() {
+    static const auto clip = std::make_shared<const AudioClip>("", 44100, 1, std::vector<float>{});
+    return clip;
+}
+
+// Parses a recipe; builds the clip only when `build` (else a non-null placeholder says it is valid).
+std::shared_ptr<const AudioClip> generate(std::string_view recipe, std::string* error, bool build) {
     auto fail = [&](std::string why) -> std::shared_ptr<const AudioClip> {
         if (error) *error = "bad clip recipe '" + std::string(recipe) + "': " + why;
         return nullptr;
@@ -196,7 +203,7 @@ std::shared_ptr<const AudioClip> generateClip(std::string_view recipe, std::stri
             else if (args[2] != "sine")
                 return fail("waveform must be sine, square or saw");
         }
-        return makeTone(a, b, w, o);
+        return build ? makeTone(a, b, w, o) : placeholder();
     }
     if (kind == "noise") {
         if (args.empty() || args.size() > 2) return fail("expected gen:noise:<seconds>[:seed]");
@@ -207,19 +214,26 @@ std::shared_ptr<const AudioClip> generateClip(std::string_view recipe, std::stri
             if (ec != std::errc() || p != args[1].data() + args[1].size())
                 return fail("seed must be an integer");
         }
-        return makeNoise(a, seed, o);
+        return build ? makeNoise(a, seed, o) : placeholder();
     }
     if (kind == "sweep") {
         if (args.size() != 3) return fail("expected gen:sweep:<fromHz>:<toHz>:<seconds>");
         if (!number(0, a) || !number(1, b) || a < 0 || b < 0) return fail("frequencies must be numbers >= 0");
         if (!seconds(2, c)) return fail("seconds must be within (0, 600]");
-        return makeSweep(a, b, c, o);
+        return build ? makeSweep(a, b, c, o) : placeholder();
     }
     if (kind == "silence") {
         if (args.size() != 1 || !seconds(0, a)) return fail("expected gen:silence:<seconds>");
-        return makeSilence(a, o);
+        return build ? makeSilence(a, o) : placeholder();
     }
     return fail("unknown generator '" + std::string(kind) + "'");
 }
+}  // namespace
+
+std::shared_ptr<const AudioClip> generateClip(std::string_view recipe, std::string* error) {
+    return generate(recipe, error, true);
+}
+
+bool checkClipRecipe(std::string_view recipe, std::string* error) { return generate(recipe, error, false) != nullptr; }
 
 }  // namespace hn

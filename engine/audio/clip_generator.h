@@ -48,6 +48,9 @@ std::shared_ptr<const AudioClip> applyEnvelope(const AudioClip& clip, Envelope e
 /// The clip is named by the recipe. Null (and `error` set) for a malformed recipe.
 std::shared_ptr<const AudioClip> generateClip(std::string_view recipe, std::string* error = nullptr);
 
+/// True when generateClip would build `recipe` (without building it); else false and `error` set.
+bool checkClipRecipe(std::string_view recipe, std::string* error = nullptr);
+
 /// True when `name` is a generator recipe ("gen:...") rather than a file name.
 bool isGeneratorRecipe(std::string_view name);
 

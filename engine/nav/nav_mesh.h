@@ -41,6 +41,8 @@ public:
     Bounds bounds() const;
     /// The settings the mesh was baked with.
     const NavMeshSettings& settings() const;
+    /// Another handle on the same baked mesh (the bake is shared, not copied).
+    NavMesh share() const { return NavMesh(data_); }
 
 private:
     friend class NavMeshBuilder;

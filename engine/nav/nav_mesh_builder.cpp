@@ -256,4 +256,47 @@ NavMesh NavMeshBuilder::build(const std::vector<Vec3>& verts, const std::vector<
     return NavMesh(std::move(data));
 }
 
+namespace {
+struct CachedBake {
+    uint64_t key;
+    size_t vertices, triangles;
+    NavMesh mesh;
+};
+std::vector<CachedBake>& bakeCache() {
+    static std::vector<CachedBake> c;
+    return c;
+}
+int g_cacheHits = 0;
+
+uint64_t contentKey(const NavGeometry& g, const NavMeshSettings& s) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a over the raw bytes
+    auto mix = [&h](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mix(g.vertices.data(), g.vertices.size() * sizeof(Vec3));
+    mix(g.triangles.data(), g.triangles.size() * sizeof(uint32_t));
+    mix(&s, sizeof s);
+    return h;
+}
+}  // namespace
+
+NavMesh NavMeshBuilder::buildCached(const NavGeometry& geometry, const NavMeshSettings& settings, std::string* error) {
+    const uint64_t key = contentKey(geometry, settings);
+    auto& cache = bakeCache();
+    for (const CachedBake& c : cache)
+        if (c.key == key && c.vertices == geometry.vertices.size() && c.triangles == geometry.triangles.size()) {
+            ++g_cacheHits;
+            return c.mesh.share();
+        }
+    NavMesh mesh = build(geometry, settings, error);
+    if (!mesh.valid()) return mesh;
+    constexpr size_t kKept = 8;  // a few scenes' worth
+    if (cache.size() == kKept) cache.erase(cache.begin());
+    cache.push_back({key, geometry.vertices.size(), geometry.triangles.size(), mesh.share()});
+    return mesh;
+}
+
+int NavMeshBuilder::cacheHits() { return g_cacheHits; }
+
 }  // namespace hn

@@ -20,6 +20,12 @@ public:
     /// invalid mesh and, when `error` is given, says why.
     static NavMesh build(const std::vector<Vec3>& verts, const std::vector<uint32_t>& tris,
                          const NavMeshSettings& settings = {}, std::string* error = nullptr);
+    /// Same, from collected geometry, through a small cache keyed by the geometry's and the settings' content:
+    /// loading a scene again (or another with the same walkable geometry) reuses the bake.
+    static NavMesh buildCached(const NavGeometry& geometry, const NavMeshSettings& settings = {},
+                               std::string* error = nullptr);
+    /// Bakes the cache answered (tests, benchmarks).
+    static int cacheHits();
     /// Same, from collected geometry.
     static NavMesh build(const NavGeometry& geometry, const NavMeshSettings& settings = {},
                          std::string* error = nullptr);

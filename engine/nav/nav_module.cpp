@@ -76,7 +76,7 @@ void NavModule::ensureBuilt() {
     mesh_ = NavMesh();
     if (!geometry.empty()) {
         std::string error;
-        mesh_ = NavMeshBuilder::build(geometry, settings_, &error);
+        mesh_ = NavMeshBuilder::buildCached(geometry, settings_, &error);
         if (!mesh_.valid()) Log::warning("navmesh: " + error);
     }
     makeCrowd(capacity_);

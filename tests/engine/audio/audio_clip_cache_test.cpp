@@ -67,6 +67,29 @@ TEST_F(AudioClipCacheTest, GeneratorRecipesNeedNoFiles) {
     EXPECT_EQ(warnings_.size(), 1u);
 }
 
+// Ogg streams and recipes are made when first used (a scene names far more sounds than it plays), and
+// give exactly what making them at once gives; what is wrong with a name is still reported at load.
+TEST_F(AudioClipCacheTest, OggAndRecipesAreMadeOnFirstUseAsIfMadeAtOnce) {
+    const auto music = cache_.get("music");
+    const auto tone = cache_.get("gen:tone:440:0.5:square:a=0.1");
+    ASSERT_TRUE(music && tone);
+    EXPECT_FALSE(music->made());
+    EXPECT_FALSE(tone->made());
+    std::string why;
+    const auto direct = AudioClip::load((root_ / "sounds" / "music.ogg").string(), "music", &why);
+    ASSERT_TRUE(direct) << why;
+    EXPECT_EQ(music->samples(), direct->samples());
+    EXPECT_EQ(music->sampleRate(), direct->sampleRate());
+    EXPECT_EQ(music->frames(), direct->frames());
+    EXPECT_TRUE(music->made());
+    const auto made = generateClip("gen:tone:440:0.5:square:a=0.1");
+    EXPECT_EQ(tone->frames(), made->frames());
+    EXPECT_EQ(tone->samples(), made->samples());
+    EXPECT_FALSE(cache_.get("gen:noise:0"));
+    EXPECT_FALSE(cache_.get("missing"));
+    EXPECT_EQ(warnings_.size(), 2u);
+}
+
 TEST_F(AudioClipCacheTest, FailuresAreRememberedAndWarnedOnceWhenNobodyAsks) {
     std::string error;
     for (int i = 0; i < 3; ++i) {

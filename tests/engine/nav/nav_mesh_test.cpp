@@ -81,6 +81,34 @@ TEST(NavMeshBuild, BadInputGivesInvalidMeshWithReason) {
     }
 }
 
+// A scene loaded again bakes nothing: the cache answers by content, and what it answers is the same mesh a
+// fresh bake gives; other geometry or other settings bake anew.
+TEST(NavMeshBuild, CachedBakeEqualsAFreshOne) {
+    const NavGeometry level = test::wallLevel();
+    NavMesh fresh = NavMeshBuilder::build(level);
+    const int hits = NavMeshBuilder::cacheHits();
+    NavMesh first = NavMeshBuilder::buildCached(level);
+    NavMesh again = NavMeshBuilder::buildCached(test::wallLevel());
+    EXPECT_EQ(NavMeshBuilder::cacheHits(), hits + 1);
+    for (const NavMesh* m : {&first, &again}) {
+        ASSERT_TRUE(m->valid());
+        EXPECT_EQ(m->polygonCount(), fresh.polygonCount());
+        EXPECT_EQ(m->bounds().center.x, fresh.bounds().center.x);
+        EXPECT_EQ(m->bounds().extents.z, fresh.bounds().extents.z);
+        EXPECT_EQ(m->findPath(kSouth, kNorth), fresh.findPath(kSouth, kNorth));
+        EXPECT_EQ(m->closestPoint({3, 1, 3}, 3), fresh.closestPoint({3, 1, 3}, 3));
+    }
+    NavMeshSettings wide;
+    wide.agentRadius = 1.0f;
+    NavMesh other = NavMeshBuilder::buildCached(level, wide);
+    NavGeometry moved = level;
+    moved.vertices[0].x += 0.5f;
+    NavMesh changed = NavMeshBuilder::buildCached(moved);
+    EXPECT_EQ(NavMeshBuilder::cacheHits(), hits + 1);
+    EXPECT_EQ(other.settings().agentRadius, 1.0f);
+    EXPECT_TRUE(changed.valid());
+}
+
 TEST(NavMeshPath, CornersGoRoundTheWall) {
     NavMesh mesh = test::buildWallLevel();
     ASSERT_TRUE(mesh.valid());
