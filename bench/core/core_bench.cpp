@@ -1,7 +1,14 @@
-// Engine overhead: component steps against plain virtual calls, routines, scene loading.
+// Engine overhead: component steps against plain virtual calls, routines, teardown, scene loading. After
+// the table it prints the goals' ratios: engine frame / plain loop for 10,000 components (measured
+// interleaved over many repetitions, median; goal <= 1.3), 100,000 / 10,000 looping routines (goal <= 12),
+// tearing down 30,000 / 1,000 objects with a routine each (goal <= 40), and 10,000 routines a frame
+// (goal <= 0.5 ms).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -99,6 +106,29 @@ void BM_RoutinesWaitingAndResuming(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutinesWaitingAndResuming)->Arg(kCount)->Arg(10 * kCount);
 
+// Destroying `count` root objects that each run a routine, in one frame.
+double teardown(int count) {
+    Engine e;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < count; ++i) {
+        GameObject* o = e.createObject("s");
+        auto* s = o->addComponent<Sleeper>();
+        s->startRoutine(s->Loop());
+        objects.push_back(o);
+    }
+    e.frame(1.0 / 60);
+    auto t0 = std::chrono::steady_clock::now();
+    for (GameObject* o : objects) e.destroy(o);
+    e.frame(1.0 / 60);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_TeardownObjectsWithRoutines(benchmark::State& state) {
+    for (auto _ : state) state.SetIterationTime(teardown(static_cast<int>(state.range(0))));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TeardownObjectsWithRoutines)->Arg(1000)->Arg(30000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void BM_LoadScene1000Objects(benchmark::State& state) {
     Reflection::add<Tick>("Tick");
     auto dir = std::filesystem::temp_directory_path() / "hn_bench_scene";
@@ -121,28 +151,66 @@ BENCHMARK(BM_LoadScene1000Objects)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// Prints the engine/plain ratio after the table (goal: at most 1.3).
+double seconds(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    auto time = [](auto fn) {
-        auto t0 = std::chrono::steady_clock::now();
-        fn();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    };
-    auto v = makePlain();
-    Engine e;
-    for (int i = 0; i < kCount; ++i) e.createObject("t")->addComponent<Tick>();
-    e.frame(1.0 / 60);
-    const int reps = 2000;
-    double plain = time([&] {
-        for (int r = 0; r < reps; ++r)
-            for (auto& p : v) p->update();
-    });
-    double engine = time([&] {
-        for (int r = 0; r < reps; ++r) e.frame(1.0 / 60);
-    });
-    std::printf("engine frame / plain virtual loop (10,000 components): %.2f (goal <= 1.3)\n", engine / plain);
+
+    // Component step: the two loops take turns, 201 rounds of 50 frames each; the median round ratio.
+    {
+        auto v = makePlain();
+        Engine e;
+        for (int i = 0; i < kCount; ++i) e.createObject("t")->addComponent<Tick>();
+        for (int i = 0; i < 50; ++i) e.frame(1.0 / 60);
+        std::vector<double> ratios;
+        for (int round = 0; round < 201; ++round) {
+            auto t0 = std::chrono::steady_clock::now();
+            for (int r = 0; r < 50; ++r) {
+                for (auto& p : v) p->update();
+                benchmark::ClobberMemory();
+            }
+            double plain = seconds(t0);
+            t0 = std::chrono::steady_clock::now();
+            for (int r = 0; r < 50; ++r) e.frame(1.0 / 60);
+            ratios.push_back(seconds(t0) / plain);
+        }
+        std::printf("engine frame / plain virtual loop (10,000 components), median of 201 interleaved rounds: %.2f "
+                    "(goal <= 1.3)\n",
+                    median(ratios));
+    }
+    // Routines: median frame time of 10,000 and of 100,000 looping 0.05 s waits.
+    {
+        auto frameTime = [](int count) {
+            SleepingEngine s(count);
+            std::vector<double> t;
+            for (int i = 0; i < 300; ++i) {
+                auto t0 = std::chrono::steady_clock::now();
+                s.e.frame(1.0 / 60);
+                t.push_back(seconds(t0));
+            }
+            return median(t);
+        };
+        double small = frameTime(kCount), large = frameTime(10 * kCount);
+        std::printf("routines: 10,000 looping 0.05 s waits %.3f ms a frame (goal <= 0.5); 100,000: %.3f ms, x%.1f "
+                    "(goal <= 12)\n",
+                    small * 1e3, large * 1e3, large / small);
+    }
+    // Teardown: median of 5 of 1,000 and of 30,000 objects with a routine each.
+    {
+        std::vector<double> a, b;
+        for (int i = 0; i < 5; ++i) a.push_back(teardown(1000)), b.push_back(teardown(30000));
+        double small = median(a), large = median(b);
+        std::printf("teardown with routines: 1,000 objects %.2f ms, 30,000 objects %.2f ms, x%.1f (goal <= 40)\n",
+                    small * 1e3, large * 1e3, large / small);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,18 @@
-// A whole campaign night simulated headless (12 to 6 o'clock, the walking enemy held), against real time.
+// The game headless: a whole campaign night against real time, the last night ("lvl" 6) run on to the
+// ending as `--scene 2 --set lvl=6 --seconds 101` does, the first load of the night room (request to first
+// frame), and heap allocations per frame in the night room once it has settled (counted through a replaced
+// global operator new). Goals: at least 1,000 times real time, a first load within 50 ms, no allocation a
+// frame.
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
 
 #include "app/register_all.h"
 #include "engine/core/engine.h"
@@ -10,35 +22,129 @@
 #include "engine/services/player_prefs.h"
 #include "game/night/cctv.h"
 
+namespace {
+std::atomic<uint64_t> g_allocations{0};
+}
+
+// The counting allocator pairs malloc with free; GCC cannot see that through the replaced operators.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
 using namespace hn;
 
 namespace {
 
-void BM_HeadlessNight(benchmark::State& state) {
-    app::registerAllTypes();
-    Log::setStderrLevel(LogLevel::Error);
-    const double nightSeconds = 6 * 15 + 1;  // six hours of 15 s
-    for (auto _ : state) {
-        PrefStore prefs;
+double seconds(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// An engine on the shipped assets with a fresh in-memory store holding "lvl".
+struct Game {
+    PrefStore prefs;
+    Engine engine;
+    explicit Game(int lvl) {
+        app::registerAllTypes();
+        Log::setStderrLevel(LogLevel::Error);
         PlayerPrefs::setStore(&prefs);
-        prefs.setInt("lvl", 6);
-        Engine engine;
+        prefs.setInt("lvl", lvl);
         std::string root = HN_SOURCE_DIR "/assets";
         engine.setAssetsRoot(root);
         Assets::setRoot(root);
         engine.setBuildTable(SceneLoader::readBuildTable(root));
-        engine.loadSceneNow(2);
-        for (CCTV* tv : engine.findObjectsOfType<CCTV>(true)) tv->otrav = true;
-        engine.runFor(nightSeconds);
-        benchmark::DoNotOptimize(prefs.getInt("lvl"));
-        PlayerPrefs::setStore(nullptr);
     }
-    state.counters["night_s"] = nightSeconds;
+    ~Game() { PlayerPrefs::setStore(nullptr); }
+};
+
+void BM_HeadlessNight(benchmark::State& state) {
+    const double nightSeconds = 6 * 15 + 1;  // six hours of 15 s
+    for (auto _ : state) {
+        Game g(1);
+        g.engine.loadSceneNow(2);
+        for (CCTV* tv : g.engine.findObjectsOfType<CCTV>(true)) tv->otrav = true;
+        g.engine.runFor(nightSeconds);
+        benchmark::DoNotOptimize(g.prefs.getInt("lvl"));
+    }
     state.counters["x_real_time"] =
         benchmark::Counter(nightSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessNight)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The last night to the ending, as the command line runs it: load, 101 s of 1/60 s frames, the ending's load.
+double lastNightToTheEnding(std::string* ended) {
+    Game g(6);
+    auto t0 = std::chrono::steady_clock::now();
+    g.engine.loadSceneNow(2);
+    g.engine.runFor(101);
+    double s = seconds(t0);
+    if (ended) *ended = g.engine.activeScene().name;
+    return s;
+}
+
+void BM_LastNightToTheEnding(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(lastNightToTheEnding(nullptr));
+    state.counters["x_real_time"] =
+        benchmark::Counter(101.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LastNightToTheEnding)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // First, while every cache is cold: the night room's first load, request to the end of its first frame.
+    double firstLoad;
+    {
+        Game g(6);
+        auto t0 = std::chrono::steady_clock::now();
+        g.engine.loadSceneNow(2);
+        g.engine.frame(1.0 / 60);
+        firstLoad = seconds(t0);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+
+    std::vector<double> runs;
+    std::string ended;
+    for (int i = 0; i < 5; ++i) runs.push_back(lastNightToTheEnding(&ended));
+    const double night = median(runs);
+    std::printf("first load of scene 2 (request to first frame, cold): %.1f ms (goal <= 50)\n", firstLoad * 1e3);
+    std::printf("last night (\"lvl\" 6) to the ending ('%s'), median of 5: %.1f ms wall per 100 s of game, %.0fx real "
+                "time (goal >= 1000x)\n",
+                ended.c_str(), night / 101 * 100 * 1e3, 101 / night);
+
+    // Steady state in the night room: settle for 5 s, then count allocations over 10 s of frames.
+    {
+        Game g(1);
+        g.engine.loadSceneNow(2);
+        for (CCTV* tv : g.engine.findObjectsOfType<CCTV>(true)) tv->otrav = true;
+        g.engine.runFor(5);
+        const int frames = 600;
+        int framesWith = 0;
+        uint64_t total = 0;
+        for (int i = 0; i < frames; ++i) {
+            uint64_t before = g_allocations.load();
+            g.engine.frame(1.0 / 60);
+            uint64_t n = g_allocations.load() - before;
+            total += n;
+            framesWith += n > 0;
+        }
+        std::printf("night room, steady state: %llu allocations in %d frames (%d frames allocated; goal 0 a frame)\n",
+                    static_cast<unsigned long long>(total), frames, framesWith);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
