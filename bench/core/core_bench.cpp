@@ -186,17 +186,18 @@ int main(int argc, char** argv) {
                     "(goal <= 1.3)\n",
                     median(ratios));
     }
-    // Routines: median frame time of 10,000 and of 100,000 looping 0.05 s waits.
+    // Routines: mean frame time of 10,000 and of 100,000 looping 0.05 s waits (every third frame resumes
+    // them all, so a median would read an idle frame), median of 5 runs of 300 frames.
     {
         auto frameTime = [](int count) {
             SleepingEngine s(count);
-            std::vector<double> t;
-            for (int i = 0; i < 300; ++i) {
+            std::vector<double> runs;
+            for (int r = 0; r < 5; ++r) {
                 auto t0 = std::chrono::steady_clock::now();
-                s.e.frame(1.0 / 60);
-                t.push_back(seconds(t0));
+                for (int i = 0; i < 300; ++i) s.e.frame(1.0 / 60);
+                runs.push_back(seconds(t0) / 300);
             }
-            return median(t);
+            return median(runs);
         };
         double small = frameTime(kCount), large = frameTime(10 * kCount);
         std::printf("routines: 10,000 looping 0.05 s waits %.3f ms a frame (goal <= 0.5); 100,000: %.3f ms, x%.1f "
