@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -69,7 +70,17 @@ bool Runner::start(std::string& error) {
     } else {
         Log::setStderrLevel(LogLevel::Warning);
     }
-    if (options_.seed) Random::seed(*options_.seed);
+    // A window launch plays a night of its own: without --seed the random source starts from the system's
+    // entropy (the seed is logged so the night can be played again). Headless runs keep the fixed default,
+    // so scripted play repeats.
+    if (options_.seed) {
+        Random::seed(*options_.seed);
+    } else if (!options_.headless) {
+        std::random_device entropy;
+        uint64_t s = (static_cast<uint64_t>(entropy()) << 32) ^ entropy();
+        Random::seed(s);
+        Log::info("random seed " + std::to_string(s) + " (--seed " + std::to_string(s) + " plays it again)");
+    }
     if (!options_.lang.empty())
         Application::setSystemLanguage(options_.lang == "ru" ? SystemLanguage::Russian : SystemLanguage::English);
 

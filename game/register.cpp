@@ -34,6 +34,7 @@
 #include "game/night/room_controls.h"
 #include "game/night/room_controls_new.h"
 #include "game/night/save_manager.h"
+#include "game/night/show_in_view.h"
 #include "game/night/sound_stop.h"
 #include "game/night/speed_anim.h"
 #include "game/night/telephone_call.h"
@@ -44,6 +45,7 @@
 #include "game/food/eat_trigger.h"
 #include "game/food/false_object_time.h"
 #include "game/food/feed_move_to_mob.h"
+#include "game/food/feed_volume.h"
 #include "game/food/food_trigger.h"
 #include "game/food/index_pirog.h"
 #include "game/food/inventory.h"
@@ -132,6 +134,7 @@ void registerGameTypes() {
     Reflection::add<koncovkaChek>("koncovkaChek");
     Reflection::add<TelephoneCall>("TelephoneCall");
     Reflection::add<ObjectSwitch>("ObjectSwitch");
+    Reflection::add<ShowInView>("ShowInView");
     RewardTargets::hungerBar = [] {
         CCTV* tv = CCTV::instance.get();
         return tv ? tv->golod_bar.get() : nullptr;
@@ -158,6 +161,7 @@ void registerGameTypes() {
     Reflection::add<falseObjectTime>("falseObjectTime");
     Reflection::add<DestroyAfter>("DestroyAfter");
     Reflection::add<ShowWithAny>("ShowWithAny");
+    Reflection::add<FeedVolume>("FeedVolume");
     NightHooks::throwButton = []() -> GameObject* {
         Inventory* inv = Inventory::instance.get();
         return inv ? inv->buttonPirog.get() : nullptr;

@@ -45,9 +45,18 @@ void eatTrigger::randomFeed() {
     finish = false;
 }
 
+bool eatTrigger::firstVisit(indexPirog& kind) {
+    GameObject* food = &kind.gameObject();
+    std::erase_if(counted_, [](const Ref<GameObject>& f) { return !f; });
+    for (const Ref<GameObject>& f : counted_)
+        if (f.get() == food) return false;
+    counted_.push_back(Ref<GameObject>(food));
+    return true;
+}
+
 void eatTrigger::feed(GameObject& food) {
     indexPirog* kind = indexPirog::ofFood(food);
-    if (!kind || !barHungry) return;
+    if (!kind || !barHungry || !firstVisit(*kind)) return;
     if (kind->index == rand) {
         addFill(randHungryDeff);
         randHungryCount -= 1;

@@ -3,7 +3,8 @@
 // the food it wants. Food (objects tagged "pirog" with an indexPirog) entering the volume feeds it: the
 // wanted kind fills the bar by `randHungryDeff`, any other kind by 0.3 of that. A full bar satisfies the
 // character once per wish and tells whoever sent it: the visitor scheduler (Zoze, Dizevever, Boo) or the
-// camera feeds (the walking enemy at the doors). The trigger never destroys the food.
+// camera feeds (the walking enemy at the doors). The trigger never destroys the food, and counts each food
+// object once: one that bounces back out through the volume, or re-enters it, feeds nothing again.
 
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@ namespace hn {
 class Animator;
 class AudioSource;
 class Image;
+class indexPirog;
 struct Sprite;
 
 class eatTrigger : public Component {
@@ -53,18 +55,22 @@ public:
     void randomFeed();
     /// Reports the satisfied character once per wish.
     void finished();
-    /// A food object reached the volume; objects that are not food are ignored. Whether anybody stands there
-    /// to eat it is the scene's business: a visitor's trigger is its child, the doors' one is shown only
-    /// while the walking enemy stands in a doorway.
+    /// A food object reached the volume; objects that are not food, and food this trigger has already
+    /// counted, are ignored. Whether anybody stands there to eat it is the scene's business: a visitor's
+    /// trigger is its child, the doors' volumes stand in the doorways with the enemy's figures.
     void feed(GameObject& food);
 
     void onTriggerEnter(Collider& other) override;
     static void reflect(Reflect<eatTrigger>& r);
 
 private:
+    /// Marks the food object carrying `kind` as counted; false when it already was.
+    bool firstVisit(indexPirog& kind);
     void full();
     float fill() const;
     void addFill(float amount);
+
+    std::vector<Ref<GameObject>> counted_;  ///< food objects already counted (gone ones are dropped)
 };
 
 }  // namespace hn

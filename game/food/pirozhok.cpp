@@ -234,7 +234,8 @@ void Pirozhok::update() {
     setActive(textr2, sliced);
     setActive(neNarez, !sliced);
     setActive(textr1, !sliced);
-    bool tea = finishedBar(timerTea);
+    // The hot-tea mark says a cup can be poured: the kettle has boiled and still holds one.
+    bool tea = finishedBar(timerTea) && canTea > 0;
     setActive(textkip2, tea);
     setActive(textkip1, !tea);
 }

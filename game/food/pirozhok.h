@@ -61,7 +61,7 @@ public:
     Ref<GameObject> txtPredTesto, txtPredZharka, txtPredRezka, txtPodButer;
     Ref<GameObject> text1, text2;                    ///< dumplings labels: text2 once boiled, else text1
     Ref<GameObject> neNarez, narez, textr1, textr2;  ///< whole sausage and label; sliced sausage and label
-    Ref<GameObject> textkip1, textkip2;              ///< kettle labels: textkip2 once boiled, else textkip1
+    Ref<GameObject> textkip1, textkip2;  ///< kettle labels: textkip2 while a boiled cup is left, else textkip1
 
     void awake() override { instance = self<Pirozhok>(); }
     /// The stations' displays follow their bars.

@@ -20,8 +20,8 @@ sys.path.insert(0, os.path.dirname(__file__))
 
 from scenekit import (Scene, audio, dress, pause_menu, ball, box, button, call, camera, canvas, capsule, clip, comp,  # noqa: E402
                       component, controller, cylinder, directional_light, group, image, label, look_rotation,
-                      number, obj, panel, point_light, prim, rect_at, rect_fill, rect_tl, ref, room_shell, seeded, ui,
-                      write_png, write_wav, yaw_towards)
+                      number, obj, panel, point_light, prim, rect_at, rect_fill, rect_tl, ref, room_shell, seeded,
+                      text_parts, ui, write_png, write_wav, yaw_towards)
 
 # ---------------------------------------------------------------- palette
 
@@ -40,6 +40,8 @@ EYE_HAZE = "#ff301c30"
 CLAW = "#d9d2bc"
 
 CAMERA_COUNT = 7
+BACK_VIEWS = [2, -2]    # RoomControls.camPos values that look at the window and the wardrobe
+FRONT_VIEWS = [0, 4]    # the desk: the front view and the television
 HOUSE_X = 100.0     # the house's rooms stand in a row far from the bedroom
 HOUSE_STEP = 30.0
 SCREAMER_Y = -100.0
@@ -161,6 +163,7 @@ def write_animation():
     clip("anim/sway.clip.json", 4.0, [("Figure", "rotation", [[0, 0, 0, -2.5], [2, 0, 6, 2.5], [4, 0, 0, -2.5]]),
                                       ("Figure", "position", [[0, 0, 0, 0], [2, 0, -0.03, 0.05], [4, 0, 0, 0]])],
          loop=True)
+    controller("anim/sway.controller.json", [], [("sway", "anim/sway.clip.json")], [], default="sway")
 
     for name, eye, start, seed in LUNGES:
         r = seeded(seed)
@@ -262,6 +265,11 @@ def toilet_figure(scene, name, figure_rot=None):
 
 # ---------------------------------------------------------------- the bedroom
 
+def speed_anim(o):
+    """Speeds the animator on `o` up from the fourth night on."""
+    return comp("speedAnim", anim2=ref(o))
+
+
 def build_room(scene, n):
     """The room from the seat: walls with two open doorways (where the enemy waits), the desk with the
     television, telephone, bottles and lamp, the bed, the window and the clickable wardrobe door."""
@@ -348,7 +356,7 @@ def build_room(scene, n):
         fig = hungry_one(scene, "DoorFigure%d" % i, pos=[x, 0, 0.9], rot=[0, yaw, 0], active=False, scale=1.04,
                          mouth_open=0.14)
         fig["children"].append(point_light(scene, "DoorGlow", [0, 1.6, 0.9], "#a01010", 1.4, 3.0))
-        fig["components"].append(comp("Animation", clip="anim/sway.clip.json"))
+        fig["components"] += [comp("Animator", controller="anim/sway.controller.json"), speed_anim(fig)]
         n.door_figures.append(fig)
     # Light of the room, and its blackout look.
     n.room_lights = group(scene, "RoomLights", [
@@ -585,6 +593,9 @@ def build_hud(scene, n):
               align="MiddleLeft"),
         number(scene, "PowerNumber", rect_tl(140, 156, 80, 30), "100", oid="txtPower", size=20, bold=True,
                align="MiddleLeft"),
+        button(scene, "PowerBonus", rect_tl(214, 160, 66, 30), "night.powerBonus",
+               [call(n.manager, "onRewardedVideoFinished", type_name="rewardAm")], color="#4a4410", size=14,
+               oid="powerBonus"),
         panel(scene, "ClockBack", rect_at(1, 1, -100, -48, 170, 72), PANEL),
         number(scene, "Clock", rect_at(1, 1, -122, -48, 90, 64), "12", oid="txtClock", size=48, bold=True,
                align="MiddleRight"),
@@ -600,8 +611,9 @@ def build_hud(scene, n):
     front = ui(scene, "FrontButtons", rect_fill(), [], [
         button(scene, "Cameras", rect_at(0.5, 0, 0, 58, 320, 64), "night.cameras", [call(n.tv, "Open")],
                color=BUTTON, size=26),
-        button(scene, "Television", rect_at(0.5, 0, 250, 58, 120, 52), "night.tv", [call(seat, "OnOpenTVClick")],
-               color=BUTTON_DARK, size=20),
+        button(scene, "Television", rect_at(0.5, 0, 250, 58, 120, 52), "night.tv",
+               [call(seat, "OnOpenTVClick"), {"target": "#inventory", "method": "onCanv"}], color=BUTTON_DARK,
+               size=20),
     ], oid="frontButtons")
     side = ui(scene, "SideButtons", rect_fill(), [], [
         button(scene, "Food", rect_at(0.5, 0, 0, 58, 240, 56), "night.food", [], color=BUTTON_DARK, size=22,
@@ -630,7 +642,10 @@ def build_hud(scene, n):
                         extra=[comp("ObjectSwitch", hide=["#tutorial", "#tutorOk"])], oid="tutorOk")
     n.door_hint = label(scene, "WardrobeHint", rect_at(0.5, 0, 0, 210, 500, 30), "night.doorHint", size=16,
                         color=TEXT_DIM)
-    n.room_panel = ui(scene, "RoomPanel", rect_fill(), [], [front, side, turns, back, *n.subtitles, n.door_hint,
+    wardrobe_view = ui(scene, "WardrobeHintView", rect_fill(), [], [n.door_hint], active=False)
+    n.view_switches = [obj(scene, "WardrobeHintSwitch", [comp("ShowInView", views=BACK_VIEWS,
+                                                              target=ref(wardrobe_view))])]
+    n.room_panel = ui(scene, "RoomPanel", rect_fill(), [], [front, side, turns, back, *n.subtitles, wardrobe_view,
                                                             n.tutor, n.tutor_ok], oid="roomPanel")
 
     # The wall of feeds: a faint crawling static, the recording mark, each feed's caption (shown while its
@@ -668,12 +683,12 @@ def build_hud(scene, n):
             ui(scene, "Static", rect_at(0.5, 0.5, 0, 0, 1500, 860), [image("#ffffffff", "textures/night_static.png")]),
         ]),
     ], active=False, oid="noise")
-    scene.add(n.hud, n.noise, n.tv_on, n.tv_off)
+    scene.add(n.hud, n.noise, n.tv_on, n.tv_off, *n.view_switches)
 
 
 def build_end_screens(scene, n):
     n.win_ui = canvas(scene, "WinScreen", 50, [
-        panel(scene, "Dawn", rect_fill(), "#140c08f0", sprite=None),
+        panel(scene, "Dawn", rect_fill(), "#140c08ff", sprite=None, raycast=True),
         label(scene, "WinTitle", rect_at(0.5, 0.5, 0, 60, 900, 120), "night.win.title", size=96, bold=True,
               color="#ffd89a"),
         label(scene, "WinText", rect_at(0.5, 0.5, 0, -40, 900, 60), "night.win.text", size=30),
@@ -744,7 +759,7 @@ def build_managers(scene, n):
                                      onTVClose=[call(n.tv_off, "apply")]))
     component(n.wardrobe_door, "DoorGloam").update(doorAnim=ref(n.wardrobe_door), pods=ref(n.door_hint))
     scene.add(obj(scene, "Night", [energy, comp("SaveManager"), comp("sound_Stop", souns=ref(n.sounds)), death,
-                                   telephone], oid="night"),
+                                   telephone, comp("rewardAm", button="#powerBonus")], oid="night"),
               obj(scene, "CCTV", [cctv], views, oid="cctv"))
 
 
@@ -754,9 +769,17 @@ FOOD_KINDS = ["pie", "dumplings", "sandwich", "tea", "gingerbread"]
 KITCHEN_X = -60.0        # the kitchen stands apart from the bedroom, behind the fog
 THROW_FORCE = 100.0      # N over one physics step: 0.3 kg food leaves at about 6.7 m/s
 FOOD_MASS = 0.3
-VISITOR_SPOT = [-0.75, 0, -2.45]   # in front of the window, seen from the back view
-BOO_SPOT = [0.85, 0, -2.3]
+# Seen from the back view (+X is on the screen's left there): Zoze or Dizevever at the window, Boo nearer
+# and to the right. A throw from the back view flies down the middle between them, through both feeding
+# triggers, so whoever stands there is reached.
+VISITOR_SPOT = [0.4, 0, -2.55]
+BOO_SPOT = [-0.6, 0, -1.95]
 BOO_HOME = [-2.55, 0, -2.55]
+# Each trigger box, in its visitor's space: it reaches over the throw line (world x -0.1 in the back view).
+VISITOR_FEED = ([-0.15, 1.0, 0.05], [1.3, 2.0, 0.9])
+BOO_FEED = ([0.2, 1.0, 0.0], [1.3, 2.0, 0.8])
+# The throw from the seat: from a little right of and below the eye, slightly upwards.
+THROW_POINT = ([0.1, -0.2, 0.5], [-8, 0, 0])
 
 
 def food_child(o, name):
@@ -933,15 +956,16 @@ def food_templates(scene, n):
 def wish_canvas(scene, name, title_key, hint_key, y, icons, color):
     """The wish of one hungry character, drawn while its object is shown: who, what it wants, how full."""
     wish = ui(scene, "Wish", rect_tl(14, 34, 56, 56), [image("#ffffff", icons[0], preserveAspect=True)])
-    fill = ui(scene, "Fullness", rect_tl(82, 62, 186, 14),
+    fill = ui(scene, "Fullness", rect_tl(82, 62, 176, 14),
               [image(color, "gen:white", imageType="Filled", fillMethod="Horizontal", fillAmount=0.0)])
+    # Right of the screen, but left of the turn arrow (which spans 14 to 90 units from the right edge).
     c = canvas(scene, name, 15, [
-        panel(scene, "WishPanel", rect_at(1, 1, -160, y, 290, 100), PANEL, [
-            label(scene, "Who", rect_tl(14, 6, 262, 26), title_key, size=17, bold=True, color=color,
+        panel(scene, "WishPanel", rect_at(1, 1, -236, y, 280, 100), PANEL, [
+            label(scene, "Who", rect_tl(14, 6, 252, 26), title_key, size=17, bold=True, color=color,
                   align="MiddleLeft"),
             wish,
-            label(scene, "Hint", rect_tl(82, 36, 196, 22), hint_key, size=13, color=TEXT_DIM, align="MiddleLeft"),
-            panel(scene, "FullnessBack", rect_tl(80, 60, 190, 18), "#000000a0"),
+            label(scene, "Hint", rect_tl(82, 36, 190, 22), hint_key, size=13, color=TEXT_DIM, align="MiddleLeft"),
+            panel(scene, "FullnessBack", rect_tl(80, 60, 180, 18), "#000000a0"),
             fill,
         ]),
     ])
@@ -955,7 +979,7 @@ def feeding_trigger(scene, name, flags, center, size, icons, wish, fill, anim=No
               audio("gen:sweep:300:1200:0.7:amp=0.35:a=0.02:r=0.3", volume=0.9)]
     # Each source sits on its own child so the trigger can name them apart.
     kids = [obj(scene, "Sound" + k, [s]) for k, s in zip(("Eat", "Error", "Kick"), sounds)]
-    boxes = colliders or [(center, size)]
+    boxes = [(center, size)] if colliders is None else colliders
     fields = dict(imgSprite=icons, imgFeed=ref(wish), barHungry=ref(fill), audEat=ref(kids[0]),
                   audError=ref(kids[1]), audKick=ref(kids[2]), **flags)
     if anim is not None:
@@ -972,38 +996,45 @@ def build_visitors(scene, n, icons):
     """Zoze and Dizevever come to the spot by the window, Boo beside them (from its corner), each with its
     feeding trigger and wish as children so a visitor who is not there cannot be fed; the walking enemy's
     trigger covers both doorways."""
-    def visitor(make, name, pos, flags, title_key, y, color, boo=False, scale=1.0):
+    def visitor(make, name, pos, flags, title_key, y, color, feed_box, boo=False, scale=1.0):
         v = make(scene, name)
         v["transform"] = {"position": pos, "rotation": [0, 0, 0], "scale": [scale] * 3}
         v["active"] = False
-        v["components"].append(comp("Animator", controller="anim/visitor.controller.json"))
+        v["components"] += [comp("Animator", controller="anim/visitor.controller.json"), speed_anim(v)]
         can, wish, fill = wish_canvas(scene, "WishCanvas", title_key, "food.wish.behind", y, icons, color)
-        trig = feeding_trigger(scene, "Feed", flags, [0, 1.0, 0.1], [1.1, 2.0, 0.9], icons, wish, fill, anim=v,
-                               boo=boo)
+        centre, size = feed_box
+        if scale != 1.0:  # the box keeps its size in the room whatever the figure's scale
+            centre, size = [c / scale for c in centre], [d / scale for d in size]
+        trig = feeding_trigger(scene, "Feed", flags, centre, size, icons, wish, fill, anim=v, boo=boo)
         v["children"] += [trig, can,
                           point_light(scene, "Glow", [0, 2.2, 0.9], "#b0a0ff" if boo else "#90c060", 0.9, 3.5)]
         n.death_hides.append(can)
         return v, trig
 
     n.zoze, n.zoze_feed = visitor(zoze_figure, "Zoze", VISITOR_SPOT, {"zoze": True}, "food.wish.zoze", -150,
-                                  "#b0d070")
+                                  "#b0d070", VISITOR_FEED)
     n.zuva, n.zuva_feed = visitor(zuva_figure, "Dizevever", VISITOR_SPOT, {"zuva": True}, "food.wish.zuva", -150,
-                                  "#ff6a5a", scale=0.88)
+                                  "#ff6a5a", VISITOR_FEED, scale=0.88)
     n.boo, n.boo_feed = visitor(boo_figure, "Boo", BOO_SPOT, {"by": True}, "food.wish.boo", -258, "#c8d4ff",
-                                boo=True)
+                                BOO_FEED, boo=True)
     n.boo_home = boo_figure(scene, "BooHome")
     n.boo_home["transform"] = {"position": BOO_HOME, "rotation": [0, 45, 0], "scale": [0.55, 0.55, 0.55]}
 
-    # The walking enemy at the doors: one trigger over both doorways (reaching a little into the room so a
-    # throw from the side views gets there). It and its wish are there only while either door figure stands
-    # in a doorway, so nothing is fed to an empty doorway.
+    # The walking enemy at the doors: one feeding trigger whose volumes stand in the doorways, one a child of
+    # each door figure (reaching a little into the room so a throw from that side's view gets there), so
+    # only the doorway where the enemy stands takes food. The trigger's wish shows while either figure does.
     can, wish, fill = wish_canvas(scene, "DoorWishCanvas", "food.wish.door", "food.wish.doorHint", -366, icons,
                                   "#ff5030")
-    n.door_feed = feeding_trigger(scene, "DoorFeed", {"kurbo": True}, None, None, icons, wish, fill,
-                                  colliders=[([2.95, 1.1, 0.45], [1.4, 2.2, 2.1]), ([-2.95, 1.1, 0.45],
-                                                                                   [1.4, 2.2, 2.1])])
+    n.door_feed = feeding_trigger(scene, "DoorFeed", {"kurbo": True}, None, None, icons, wish, fill, colliders=[])
     n.door_feed["active"] = False
     n.door_feed["children"].append(can)
+    for fig in n.door_figures:
+        # In the figure's space (it faces into the room): across the doorway and 1.5 m deep, from the
+        # corridor to 0.8 m inside the room.
+        side = 1 if fig["transform"]["rotation"][1] > 0 else -1
+        fig["children"].append(obj(scene, "DoorFeedVolume", [
+            comp("BoxCollider", isTrigger=True, center=[0.45 * side, 1.1, 0.55], size=[2.1, 2.2, 1.5]),
+            comp("FeedVolume", trigger=ref(n.door_feed))]))
     n.door_feed_switch = obj(scene, "DoorFeedSwitch", [
         comp("ShowWithAny", sources=[ref(f) for f in n.door_figures], target=ref(n.door_feed))])
 
@@ -1024,9 +1055,12 @@ def build_room_food(scene, n, icons):
     """What the seat throws with: the throw point and the mouth on the view, the food in the hand, the
     floor and walls thrown food lands on, the gingerbread on the desk, one throw point per feed camera, and
     the drift target of every feed (the enemy figure shown on it)."""
-    n.throw_point = obj(scene, "ThrowPoint", [], pos=[0.22, -0.22, 0.55], rot=[-9, 0, 0])
-    n.mouth = obj(scene, "Mouth", [comp("SphereCollider", isTrigger=True, radius=0.3, center=[0, -0.15, 0.1]),
-                                   comp("foodTrigger")])
+    n.throw_point = obj(scene, "ThrowPoint", [], pos=THROW_POINT[0], rot=THROW_POINT[1])
+    # The mouth: while the player watches television the throw button says EAT, and what it throws starts
+    # inside the mouth and is eaten. Out of that view the mouth is not there, so throws fly on.
+    n.mouth = obj(scene, "Mouth", [comp("SphereCollider", isTrigger=True, radius=0.3,
+                                        center=[THROW_POINT[0][0], THROW_POINT[0][1], THROW_POINT[0][2] + 0.15]),
+                                   comp("foodTrigger")], active=False)
     n.room_camera["children"] = n.room_camera.get("children", []) + [n.throw_point, n.mouth]
     n.hand_food = [food_model(scene, k, "Holding" + FOOD_KINDS[k].capitalize(), pos=[0, 0.09, 0.2], scale=0.8)
                    for k in range(len(FOOD_KINDS))]
@@ -1049,7 +1083,8 @@ def build_room_food(scene, n, icons):
     # the easy difficulty, which hides the hint for good).
     hint = label(scene, "GingerbreadHint", rect_at(0.5, 0, 0, 250, 560, 26), "food.handHint", size=15,
                  color="#e0b080", active=False)
-    n.room_panel["children"].append(hint)
+    desk_view = ui(scene, "GingerbreadHintView", rect_fill(), [], [hint])
+    n.room_panel["children"].append(desk_view)
     n.pryanik = obj(scene, "Gingerbread", [comp("BoxCollider", size=[0.5, 0.3, 0.5], center=[0, 0.05, 0]),
                                             comp("Pryanik")],
                     [food_model(scene, 4, pos=[0, 0.02, 0], scale=1.1),
@@ -1058,6 +1093,8 @@ def build_room_food(scene, n, icons):
     n.pryan_controller = obj(scene, "Gingerbreads", [comp("PryanController", pryanik=ref(n.pryanik))])
     n.hand_hint = obj(scene, "GingerbreadHintSwitch", [comp("ShowWithAny", sources=[ref(n.pryanik)],
                                                             target=ref(hint))])
+    desk_switch = obj(scene, "GingerbreadHintViewSwitch", [comp("ShowInView", views=FRONT_VIEWS,
+                                                                target=ref(desk_view))])
 
     # Feeds: a throw point by each camera, aimed along its view; the enemy figures are the drift targets.
     n.cam_points = []
@@ -1070,7 +1107,7 @@ def build_room_food(scene, n, icons):
         v["room"]["children"].append(p)
         v["figure"]["tag"] = "kurboCam"
         n.cam_points.append(p)
-    scene.add(walls, n.pryanik, n.pryan_controller, n.hand_hint)
+    scene.add(walls, n.pryanik, n.pryan_controller, n.hand_hint, desk_switch)
 
 
 def build_inventory(scene, n, icons):
@@ -1108,6 +1145,14 @@ def build_inventory(scene, n, icons):
     n.throw_cam_button = button(scene, "ThrowCam", rect_at(0.5, 0, 0, 122, 440, 56), "food.throwCam",
                                 [{"target": "#inventory", "method": "dropObjCam"}], color="#6a1410", size=20,
                                 active=False)
+    caption = food_child(n.throw_button, "Label")
+    eat_caption = ui(scene, "EatLabel", rect_fill(4), text_parts("food.eat", size=24, color="#efe3cc", bold=True),
+                     active=False)
+    n.throw_button["children"].append(eat_caption)
+    component(n.tv_on, "ObjectSwitch")["show"] += [ref(n.mouth), ref(eat_caption)]
+    component(n.tv_on, "ObjectSwitch")["hide"].append(ref(caption))
+    component(n.tv_off, "ObjectSwitch")["show"].append(ref(caption))
+    component(n.tv_off, "ObjectSwitch")["hide"] += [ref(n.mouth), ref(eat_caption)]
     n.room_panel["children"].append(n.throw_button)
     n.feeds_panel["children"].append(n.throw_cam_button)
     # The side views' food button opens the bag; so does opening the feeds (camera throws).
@@ -1363,8 +1408,9 @@ KITCHEN_BUTTON = {"testo": "Testo", "zharka": "Zharka", "pelmen": "Pelmen", "rez
                   "chai": "Tea"}
 KITCHEN_GROUP = {"testo": "testoButtons", "zharka": "zharkaButtons", "pelmen": "pelmenButtons",
                  "rezka": "rezkaButtons", "buter": "butterButtons", "chai": "chaiButtons"}
-# Fill per 0.2 s tick: dough 1 s, frying 0.8 s, dumplings 4 s, slicing 1.4 s, sandwich 0.6 s, kettle 4 s.
-KITCHEN_BAR_SPEED = {"testo": 0.2, "zharka": 0.25, "pelmen": 0.05, "rezka": 0.15, "buter": 0.34, "chai": 0.05}
+# Fill per 0.2 s tick: dough 1 s, frying 0.8 s, dumplings 4 s, slicing 1.4 s, sandwich 0.6 s, kettle 5 s (the
+# time its cups take to be counted).
+KITCHEN_BAR_SPEED = {"testo": 0.2, "zharka": 0.25, "pelmen": 0.05, "rezka": 0.15, "buter": 0.34, "chai": 0.04}
 
 
 def build_kitchen(scene, n):

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/physics/box_collider.h"
@@ -142,6 +143,28 @@ TEST_F(FeedingTest, OnlyTaggedFoodWithAKindCounts) {
     crust->setTag("pirog");
     trigger->feed(*crust);
     EXPECT_FLOAT_EQ(trigger->barHungry->fillAmount(), 0.5f);
+}
+
+TEST_F(FeedingTest, EachFoodObjectCountsOncePerTrigger) {
+    trigger->zoze = true;
+    trigger->rand = 1;
+    trigger->randHungryDeff = 0.2f;
+    trigger->randHungryCount = 5;
+    GameObject* pie = food(1);
+    trigger->feed(*pie);
+    trigger->feed(*pie);  // back in through the volume
+    EXPECT_FLOAT_EQ(trigger->barHungry->fillAmount(), 0.2f);
+    EXPECT_EQ(trigger->randHungryCount, 4);
+    EXPECT_EQ(plays(kEat), 1);
+    // Another trigger counts it for itself, and another food counts here.
+    eatTrigger* other = feedingTrigger(make("OtherFeed"));
+    other->rand = 1;
+    other->randHungryDeff = 0.2f;
+    other->randHungryCount = 5;
+    other->feed(*pie);
+    EXPECT_FLOAT_EQ(other->barHungry->fillAmount(), 0.2f);
+    trigger->feed(*food(1));
+    EXPECT_FLOAT_EQ(trigger->barHungry->fillAmount(), 0.4f);
 }
 
 TEST_F(FeedingTest, BoosTriggerPlaysItsOwnAnimationForBoth) {
@@ -390,6 +413,34 @@ TEST_F(FeedingPhysics, FoodFallingThroughTheVolumeFeedsOnceAndIsNotDestroyed) {
     EXPECT_FLOAT_EQ(trigger->barHungry->fillAmount(), 0.3f);
     EXPECT_EQ(plays(kEat), 1);
     EXPECT_LT(pie->transform().position().y, -1.0f);
+}
+
+TEST_F(FeedingPhysics, FoodBouncingOutAndBackInCountsOnce) {
+    // A shallow volume on the floor: the food lands in it, bounces out over its top and falls back in.
+    GameObject* floor = make("Floor");
+    floor->transform().setPosition({0, -0.5f, 0});
+    floor->addComponent<BoxCollider>()->size = {4, 1, 4};
+    GameObject* o = &trigger->gameObject();
+    o->transform().setPosition({0, 0.05f, 0});
+    auto* box = o->addComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->size = {1, 0.1f, 1};
+    trigger->zoze = true;
+    trigger->rand = 2;
+    trigger->randHungryDeff = 0.3f;
+    trigger->randHungryCount = 2;
+    GameObject* pie = dropped(2, "pirog", {0, 5, 0});
+    float highest = 0;
+    bool landed = false;
+    for (int i = 0; i < 180; ++i) {
+        run(1.0 / 60);
+        float y = pie->transform().position().y;
+        if (y < 0.15f) landed = true;
+        if (landed) highest = std::max(highest, y);
+    }
+    ASSERT_GT(highest, 0.22f) << "the food (radius 0.1) left the volume on its bounce";
+    EXPECT_FLOAT_EQ(trigger->barHungry->fillAmount(), 0.3f);
+    EXPECT_EQ(plays(kEat), 1);
 }
 
 TEST_F(FeedingPhysics, FoodReachingTheMouthIsEaten) {

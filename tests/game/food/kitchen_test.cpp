@@ -282,13 +282,15 @@ TEST_F(KitchenTest, KettleBoilsFiveCupsPouredOnePerLock) {
     EXPECT_EQ(k->counts.get(3), 0);
     run(0.6);  // the bar is full, the cups are not counted yet
     ASSERT_TRUE(k->timerTea->isFinish);
-    EXPECT_TRUE(k->textkip2->activeSelf());
+    EXPECT_FALSE(k->textkip2->activeSelf()) << "no hot-tea mark before a cup can be poured";
+    EXPECT_TRUE(k->textkip1->activeSelf());
     press(&Pirozhok::teapotStart);
     EXPECT_EQ(k->counts.get(3), 0) << "a pour needs a cup left";
     EXPECT_EQ(k->canTea, 0);
     run(4.2);
     EXPECT_EQ(k->canTea, 5);
     EXPECT_EQ(k->canTeatxt->text, "5");
+    EXPECT_TRUE(k->textkip2->activeSelf());
     press(&Pirozhok::teapotStart);
     EXPECT_EQ(k->counts.get(3), 1);
     EXPECT_EQ(money(), 3);
@@ -305,8 +307,9 @@ TEST_F(KitchenTest, KettleBoilsFiveCupsPouredOnePerLock) {
     EXPECT_FALSE(k->kip);
     EXPECT_EQ(money(), 15);
     run(0.1);
-    EXPECT_TRUE(k->timerTea->isFinish) << "the last cup leaves the finished mark";
-    EXPECT_TRUE(k->textkip2->activeSelf());
+    EXPECT_TRUE(k->timerTea->isFinish) << "the last cup leaves the bar's finished mark";
+    EXPECT_FALSE(k->textkip2->activeSelf()) << "but the kettle no longer says it pours";
+    EXPECT_TRUE(k->textkip1->activeSelf());
     press(&Pirozhok::teapotStart);
     EXPECT_TRUE(k->kip);
     EXPECT_FALSE(k->timerTea->isFinish) << "putting it on again clears the mark";

@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/ui_press.h"
 #include "game/food/eat_trigger.h"
+#include "game/food/index_pirog.h"
 #include "game/food/inventory.h"
 #include "game/food/oborona_kurbo_zoze.h"
 #include "game/food/pirozhok.h"
@@ -98,27 +99,102 @@ TEST_F(NightRoom, CookingEveryDishPaysItsAmountAndStocksTheRoom) {
     EXPECT_TRUE(inv->counts.sameArray(kitchen->counts));
 }
 
-TEST_F(NightRoom, AThrowFromTheBackViewFeedsTheVisitor) {
-    load(7);  // past the table: the scene's ranges, set here so a visitor comes at once
-    sched->timeZozeGeneration = {0.5f, 0.5f};
-    sched->timeZoze = {60, 60};
-    run(1.5);
-    eatTrigger* feed = sched->genab ? sched->eatrg.get() : sched->eatrp.get();
-    ASSERT_TRUE(sched->genab || sched->petrb);
-    const int kind = feed->rand;  // the wish may change once it is fed
-    inv->counts.set(kind, 5);
+// Who stands where, and the view that faces them (presses of the right turn button from the front; -1 is one
+// press of the left one).
+enum class Who { Zoze, Dizevever, Boo, RightDoor, LeftDoor };
+
+struct ThrowCase {
+    const char* name;
+    Who who;
+    int rightTurns;
+};
+
+class ViewThrow : public NightRoom, public ::testing::WithParamInterface<ThrowCase> {
+protected:
+    /// Puts `who` in its place hungry for kind 0, as its visit or the enemy's door wait would; its trigger.
+    eatTrigger* arrive(Who who) {
+        GameObject* shown = nullptr;
+        eatTrigger* feed = nullptr;
+        switch (who) {
+            case Who::Zoze: shown = sched->zoze.get(), feed = sched->eatrg.get(); break;
+            case Who::Dizevever: shown = sched->zuva.get(), feed = sched->eatrp.get(); break;
+            case Who::Boo: shown = sched->by.get(), feed = sched->eatrb.get(); break;
+            case Who::RightDoor:
+            case Who::LeftDoor:
+                shown = tv->varrowAtDoors[who == Who::RightDoor ? 0 : 1].get();
+                feed = tv->eattrig ? tv->eattrig->getComponent<eatTrigger>() : nullptr;
+                break;
+        }
+        if (!shown || !feed) return nullptr;
+        shown->setActive(true);
+        run(0.05);  // the doors' wish follows its figure
+        feed->startHungry();
+        Random::queueInts({0, 2});
+        Random::queueFloats({0.1f});
+        feed->randomFeed();
+        return feed;
+    }
+    void turn(int rightTurns) {
+        for (int i = 0; i < rightTurns; ++i) press("RoomControls", "OnRightButtonClick");
+        for (int i = 0; i > rightTurns; --i) press("RoomControls", "OnLeftButtonClick");
+        run(1.0);  // the view settles
+    }
+    /// One piece of `kind` thrown from the seat with the on-screen buttons.
+    void throwFood(int kind) {
+        inv->counts.set(kind, inv->counts.get(kind) + 1);
+        inv->connectInventory();
+        press("Inventory", "onCanv");
+        Button* slot = nullptr;
+        if (kind >= 0 && kind < static_cast<int>(inv->buttons.size())) slot = inv->buttons[kind].get();
+        ASSERT_TRUE(slot && ui::press(slot->gameObject())) << "the bag's slot " << kind;
+        run(0.1);
+        press("Inventory", "dropObj");
+        run(1.0);
+    }
+};
+
+TEST_P(ViewThrow, AThrowFromTheViewFacingAHungryOneReachesIt) {
+    load(6);
+    run(0.2);
+    if (Button* ok = ui::findButtonCalling("ObjectSwitch", "apply")) ui::press(ok->gameObject());
+    eatTrigger* feed = arrive(GetParam().who);
+    ASSERT_NE(feed, nullptr);
+    turn(GetParam().rightTurns);
+    throwFood(0);  // the wanted food
+    EXPECT_FLOAT_EQ(feed->barHungry->fillAmount(), 0.1f);
+    throwFood(3);  // and a wrong one
+    EXPECT_NEAR(feed->barHungry->fillAmount(), 0.13f, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(NightRoom, ViewThrow,
+                         ::testing::Values(ThrowCase{"ZozeFromTheBack", Who::Zoze, 2},
+                                           ThrowCase{"DizeveverFromTheBack", Who::Dizevever, 2},
+                                           ThrowCase{"BooFromTheBack", Who::Boo, 2},
+                                           ThrowCase{"BooFromTheBackTurningLeft", Who::Boo, -2},
+                                           ThrowCase{"RightDoorFromTheRight", Who::RightDoor, 1},
+                                           ThrowCase{"LeftDoorFromTheLeft", Who::LeftDoor, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NightRoom, BooAndTheWindowVisitorStandingTogetherAreBothReached) {
+    load(6);
+    run(0.2);
+    sched->zoze->setActive(true);
+    sched->by->setActive(true);
+    for (eatTrigger* t : {sched->eatrg.get(), sched->eatrb.get()}) {
+        t->startHungry();
+        t->randomFeed();
+    }
+    inv->counts.set(2, 3);
     inv->connectInventory();
-    // The food button shows in the side views only.
     press("RoomControls", "OnRightButtonClick");
     press("RoomControls", "OnRightButtonClick");
-    ASSERT_EQ(RoomControls::instance->camPos, 2);
-    run(1.0);  // the view settles on the back
+    run(1.0);
     press("Inventory", "onCanv");
-    inv->selectFeed(kind);
+    inv->selectFeed(2);
     press("Inventory", "dropObj");
     run(1.0);
-    EXPECT_GT(feed->barHungry->fillAmount(), 0.0f) << "the food reached the visitor";
-    EXPECT_EQ(inv->counts.get(kind), 4);
+    EXPECT_GT(sched->eatrg->barHungry->fillAmount(), 0.0f);
+    EXPECT_GT(sched->eatrb->barHungry->fillAmount(), 0.0f);
 }
 
 struct DoorCase {
@@ -127,26 +203,33 @@ struct DoorCase {
 
 class DoorThrow : public NightRoom, public ::testing::WithParamInterface<DoorCase> {};
 
-TEST_P(DoorThrow, AThrowFromASideViewReachesTheDoorway) {
+TEST_P(DoorThrow, OnlyTheDoorwayWhereTheEnemyStandsTakesFood) {
     load(2);
     run(0.2);
     ASSERT_TRUE(tv->eattrig && tv->varrowAtDoors.size() == 2 && tv->varrowAtDoors[0] && tv->varrowAtDoors[1]);
-    EXPECT_FALSE(tv->eattrig->activeInHierarchy()) << "an empty doorway takes no food";
+    EXPECT_FALSE(tv->eattrig->activeInHierarchy()) << "nobody at the doors: no wish";
     GameObject* figure = tv->varrowAtDoors[GetParam().right ? 0 : 1].get();
     figure->setActive(true);  // as when the enemy stands in a doorway
-    inv->counts.set(0, 9);
-    inv->connectInventory();
-    if (GetParam().right) {
-        press("RoomControls", "OnRightButtonClick");
-    } else {
-        press("RoomControls", "OnLeftButtonClick");
-    }
-    run(1.0);
+    run(0.05);
     auto* doorFeed = tv->eattrig ? tv->eattrig->getComponent<eatTrigger>() : nullptr;
     ASSERT_NE(doorFeed, nullptr);
     doorFeed->startHungry();
     doorFeed->randomFeed();
+    inv->counts.set(0, 9);
+    inv->connectInventory();
+    // First at the other, empty doorway: the food flies through it and feeds nobody.
+    press("RoomControls", GetParam().right ? "OnLeftButtonClick" : "OnRightButtonClick");
+    run(1.0);
     press("Inventory", "onCanv");
+    inv->selectFeed(0);
+    press("Inventory", "dropObj");
+    run(1.0);
+    EXPECT_EQ(doorFeed->barHungry->fillAmount(), 0.0f) << "the empty doorway fed the enemy";
+    EXPECT_EQ(inv->counts.get(0), 8);
+    // Then at the doorway where it stands.
+    press("RoomControls", GetParam().right ? "OnRightButtonClick" : "OnLeftButtonClick");
+    press("RoomControls", GetParam().right ? "OnRightButtonClick" : "OnLeftButtonClick");
+    run(1.0);
     inv->selectFeed(0);
     press("Inventory", "dropObj");
     run(1.0);
@@ -157,6 +240,58 @@ TEST_P(DoorThrow, AThrowFromASideViewReachesTheDoorway) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NightRoom, DoorThrow, ::testing::Values(DoorCase{true}, DoorCase{false}));
+
+TEST_F(NightRoom, WatchingTelevisionThePlayerEatsWhatTheEatButtonGives) {
+    load(4);
+    run(0.2);
+    tv->speedGolod = 0;  // hold the hunger still to read what eating adds
+    tv->golod_bar->setFillAmount(0.5f);
+    inv->counts.set(0, 3);
+    inv->counts.set(2, 1);
+    inv->connectInventory();
+    // Out of the television view a throw flies on into the room.
+    press("RoomControls", "OnRightButtonClick");
+    press("RoomControls", "OnRightButtonClick");
+    run(1.0);
+    press("Inventory", "onCanv");
+    inv->selectFeed(0);
+    press("Inventory", "dropObj");
+    EXPECT_FLOAT_EQ(tv->golod_bar->fillAmount(), 0.5f);
+    press("RoomControls", "OnRightButtonClick");
+    press("RoomControls", "OnRightButtonClick");
+    run(1.0);
+    ASSERT_EQ(RoomControls::instance->camPos, 0);
+    // The television: pick a pie and the throw button says EAT; what it gives is eaten.
+    press("RoomControls", "OnOpenTVClick");
+    run(1.0);
+    GameObject* slot = inv->buttons[0] ? &inv->buttons[0]->gameObject() : nullptr;
+    ASSERT_TRUE(slot && ui::press(*slot));
+    run(0.1);
+    ASSERT_TRUE(inv->buttonPirog && inv->buttonPirog->activeInHierarchy());
+    Transform* eat = inv->buttonPirog->transform().find("EatLabel");
+    ASSERT_TRUE(eat);
+    EXPECT_TRUE(eat->gameObject().activeInHierarchy()) << "the button says EAT";
+    press("Inventory", "dropObj");
+    EXPECT_NEAR(tv->golod_bar->fillAmount(), 0.65f, 1e-5f);
+    EXPECT_EQ(inv->counts.get(0), 1);
+    // Only food is eaten, each piece once: the sandwich too, and nothing more.
+    ASSERT_TRUE(ui::press(inv->buttons[2]->gameObject()));
+    run(0.1);
+    press("Inventory", "dropObj");
+    run(1.0);
+    EXPECT_NEAR(tv->golod_bar->fillAmount(), 0.8f, 1e-5f);
+    // Back from the television the button says THROW again and the mouth is gone.
+    press("RoomControls", "OnCloseTVClick");
+    EXPECT_FALSE(eat->gameObject().activeSelf());
+    press("RoomControls", "OnLeftButtonClick");
+    run(1.0);
+    ASSERT_TRUE(ui::press(inv->buttons[0]->gameObject()));
+    run(0.1);
+    press("Inventory", "dropObj");
+    run(1.0);
+    EXPECT_NEAR(tv->golod_bar->fillAmount(), 0.8f, 1e-5f);
+    EXPECT_EQ(inv->counts.get(0), 0);
+}
 
 TEST_F(NightRoom, TheGingerbreadOnTheDeskCanBeTapped) {
     load(2);

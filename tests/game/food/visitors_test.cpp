@@ -366,8 +366,7 @@ TEST_F(VisitCycle, VisitorFedByWrongFoodsAloneCountsAsFed) {
     Random::queueInts({6, 0, 2});
     Random::queueFloats({10, 1000, 0.5f, 20});
     run(10.1);
-    GameObject* wrong = food(3);
-    for (int i = 0; i < 7; ++i) zozeFeed->feed(*wrong);  // 7 x 0.15
+    for (int i = 0; i < 7; ++i) zozeFeed->feed(*food(3));  // 7 x 0.15
     EXPECT_EQ(zozeFeed->barHungry->fillAmount(), 1.0f);
     run(20.1);
     EXPECT_FALSE(zoze->activeSelf());

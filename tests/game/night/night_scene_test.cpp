@@ -3,9 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/input/input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_press.h"
+#include "game/food/eat_trigger.h"
+#include "game/food/inventory.h"
 #include "game/food/oborona_kurbo_zoze.h"
+#include "game/night/room_controls.h"
 #include "tests/game/night/night_rig.h"
 
 namespace hn::test {
@@ -133,6 +142,129 @@ TEST_F(NightSceneTest, RoomSceneIsWiredForEveryFeedAndKiller) {
     EnergyGG* clock = EnergyGG::instance.get();
     EXPECT_EQ(clock->rom_bottle.size(), 4u);
     EXPECT_TRUE(clock->win_UI && clock->text_am && clock->room && clock->room_death && clock->telephone);
+}
+
+// ------------------------------------------------------------------ what the screen says
+
+/// Every object called `name`, active or not, in scene order.
+std::vector<GameObject*> named(Engine& engine, const std::string& name) {
+    std::vector<GameObject*> out;
+    engine.forEachObject([&](GameObject& o) { if (o.name() == name) out.push_back(&o); }, true);
+    return out;
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+struct ScreenSize {
+    int w, h;
+};
+
+class WishLayout : public NightSceneTest, public ::testing::WithParamInterface<ScreenSize> {};
+
+TEST_P(WishLayout, WishPanelsLeaveTheTurnArrowsFree) {
+    engine.input().setScreenSize(GetParam().w, GetParam().h);
+    prefs.setInt("lvl", 6);
+    loadNight(kRoomNight, true);
+    OboronaKurboZoze* visitors = OboronaKurboZoze::instance.get();
+    ASSERT_TRUE(visitors);
+    for (auto* o : {visitors->zoze.get(), visitors->by.get(), CCTV::instance->varrowAtDoors[0].get()})
+        o->setActive(true);
+    run(0.1);
+    std::vector<GameObject*> panels = named(engine, "WishPanel");
+    ASSERT_EQ(panels.size(), 4u);  // Zoze, Dizevever, Boo, the doors
+    int shown = 0;
+    for (GameObject* p : panels) {
+        if (!p->activeInHierarchy()) continue;
+        ++shown;
+        Rect wish = p->getComponent<RectTransform>()->screenRect();
+        for (const char* arrow : {"HUD/RoomPanel/Turns/TurnRight", "HUD/RoomPanel/Turns/TurnLeft"}) {
+            GameObject* a = engine.find(arrow);
+            ASSERT_TRUE(a) << arrow;
+            EXPECT_FALSE(overlap(wish, a->getComponent<RectTransform>()->screenRect()))
+                << p->transform().parent()->gameObject().name() << " covers " << arrow;
+        }
+    }
+    EXPECT_EQ(shown, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(NightScreen, WishLayout,
+                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{2400, 1080}, ScreenSize{1024, 768}));
+
+TEST_F(NightSceneTest, TheWardrobeHintShowsOnlyInTheViewThatSeesTheWardrobe) {
+    prefs.setInt("lvl", 3);
+    loadNight(kRoomNight, true);
+    std::vector<GameObject*> hints = named(engine, "WardrobeHint");
+    ASSERT_EQ(hints.size(), 1u);
+    GameObject* hint = hints[0];
+    // Right from the front: right, back, left, front; the back view is where the wardrobe is.
+    const bool want[] = {false, true, false, false};
+    run(0.1);
+    EXPECT_FALSE(hint->activeInHierarchy()) << "front";
+    for (bool w : want) {
+        press("HUD/RoomPanel/Turns/TurnRight");
+        run(0.5);
+        EXPECT_EQ(hint->activeInHierarchy(), w) << "camPos " << RoomControls::instance->camPos;
+    }
+}
+
+TEST_F(NightSceneTest, TheWinScreenCoversTheFoodBagAndTheWishes) {
+    prefs.setInt("lvl", 6);
+    loadNight(kRoomNight, true);
+    run(0.1);
+    Inventory* inv = Inventory::instance.get();
+    ASSERT_TRUE(inv);
+    inv->onCanv();
+    OboronaKurboZoze::instance->zoze->setActive(true);
+    EnergyGG::instance->gameWin();
+    run(0.1);
+    GameObject* dawn = engine.find("WinScreen/Dawn");
+    ASSERT_TRUE(dawn && dawn->activeInHierarchy());
+    EXPECT_EQ(dawn->getComponent<Image>()->color.a, 1.0f) << "nothing shows through";
+    inv->currIndex = Inventory::kNoSlot;
+    ASSERT_TRUE(inv->buttons[0]);
+    ui::press(inv->buttons[0]->gameObject());
+    EXPECT_EQ(inv->currIndex, Inventory::kNoSlot) << "the bag under the win screen took a press";
+}
+
+struct SpeedCase {
+    int lvl;
+    float speed;
+};
+
+class LaterNights : public NightSceneTest, public ::testing::WithParamInterface<SpeedCase> {};
+
+TEST_P(LaterNights, SpeedUpTheFiguresAtTheDoorsAndTheVisitors) {
+    prefs.setInt("lvl", GetParam().lvl);
+    loadNight(kRoomNight, true);
+    OboronaKurboZoze* visitors = OboronaKurboZoze::instance.get();
+    std::vector<GameObject*> figures = {CCTV::instance->varrowAtDoors[0].get(), CCTV::instance->varrowAtDoors[1].get(),
+                                        visitors->zoze.get(), visitors->zuva.get(), visitors->by.get()};
+    for (GameObject* f : figures) f->setActive(true);
+    run(0.1);
+    for (GameObject* f : figures) {
+        auto* anim = f->getComponent<Animator>();
+        ASSERT_TRUE(anim) << f->name();
+        EXPECT_FLOAT_EQ(anim->speed, GetParam().speed) << f->name();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(NightScreen, LaterNights,
+                         ::testing::Values(SpeedCase{4, 1.0f}, SpeedCase{5, 1.7f}, SpeedCase{6, 1.7f}));
+
+TEST_F(NightSceneTest, ThePowerBonusButtonRaisesThePowerOnce) {
+    prefs.setInt("lvl", 4);
+    loadNight(kRoomNight, true);
+    run(0.1);
+    EnergyGG* clock = EnergyGG::instance.get();
+    GameObject* bonus = engine.find("HUD/Status/PowerBonus");
+    ASSERT_TRUE(bonus);
+    ASSERT_TRUE(ui::press(*bonus));
+    EXPECT_EQ(clock->power, 130);
+    EXPECT_FALSE(bonus->activeSelf()) << "used up";
+    run(15.1);  // shown at the next hour step
+    EXPECT_EQ(clock->text_power->text, "130");
 }
 
 }  // namespace
