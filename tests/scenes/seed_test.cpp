@@ -42,7 +42,8 @@ int firstDraw(bool window, std::optional<uint64_t> seed) {
 }
 
 TEST(RunSeed, EachWindowLaunchRollsItsOwnNight) {
-    int a = firstDraw(true, std::nullopt), b = firstDraw(true, std::nullopt), c = firstDraw(true, std::nullopt);
+    int a = firstDraw(true, std::nullopt), b = firstDraw(true, std::nullopt),
+        c = firstDraw(true, std::nullopt);
     EXPECT_FALSE(a == b && b == c) << "three window launches drew the same";
 }
 

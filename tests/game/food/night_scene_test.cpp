@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/input/input.h"
@@ -116,9 +118,15 @@ protected:
         GameObject* shown = nullptr;
         eatTrigger* feed = nullptr;
         switch (who) {
-            case Who::Zoze: shown = sched->zoze.get(), feed = sched->eatrg.get(); break;
-            case Who::Dizevever: shown = sched->zuva.get(), feed = sched->eatrp.get(); break;
-            case Who::Boo: shown = sched->by.get(), feed = sched->eatrb.get(); break;
+            case Who::Zoze:
+                shown = sched->zoze.get(), feed = sched->eatrg.get();
+                break;
+            case Who::Dizevever:
+                shown = sched->zuva.get(), feed = sched->eatrp.get();
+                break;
+            case Who::Boo:
+                shown = sched->by.get(), feed = sched->eatrb.get();
+                break;
             case Who::RightDoor:
             case Who::LeftDoor:
                 shown = tv->varrowAtDoors[who == Who::RightDoor ? 0 : 1].get();
@@ -291,6 +299,21 @@ TEST_F(NightRoom, WatchingTelevisionThePlayerEatsWhatTheEatButtonGives) {
     run(1.0);
     EXPECT_NEAR(tv->golod_bar->fillAmount(), 0.8f, 1e-5f);
     EXPECT_EQ(inv->counts.get(0), 0);
+}
+
+TEST(NightTexts, TheTutorialSaysHowToEatWithTheButtonsOwnWords) {
+    for (const char* lang : {"en", "ru"}) {
+        std::ifstream in(std::string(HN_SOURCE_DIR "/assets/lang/") + lang + ".json");
+        ASSERT_TRUE(in) << lang;
+        nlohmann::json texts = nlohmann::json::parse(in);
+        std::string tutor = texts.value("night.tutor", "");
+        for (const char* button : {"night.tv", "food.eat"}) {
+            std::string caption = texts.value(button, "");
+            ASSERT_FALSE(caption.empty()) << lang << " " << button;
+            EXPECT_NE(tutor.find(caption), std::string::npos)
+                << lang << ": the tutorial does not name " << caption;
+        }
+    }
 }
 
 TEST_F(NightRoom, TheGingerbreadOnTheDeskCanBeTapped) {

@@ -149,7 +149,11 @@ TEST_F(NightSceneTest, RoomSceneIsWiredForEveryFeedAndKiller) {
 /// Every object called `name`, active or not, in scene order.
 std::vector<GameObject*> named(Engine& engine, const std::string& name) {
     std::vector<GameObject*> out;
-    engine.forEachObject([&](GameObject& o) { if (o.name() == name) out.push_back(&o); }, true);
+    engine.forEachObject(
+        [&](GameObject& o) {
+            if (o.name() == name) out.push_back(&o);
+        },
+        true);
     return out;
 }
 
@@ -190,7 +194,8 @@ TEST_P(WishLayout, WishPanelsLeaveTheTurnArrowsFree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NightScreen, WishLayout,
-                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{2400, 1080}, ScreenSize{1024, 768}));
+                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{2400, 1080},
+                                           ScreenSize{1024, 768}));
 
 TEST_F(NightSceneTest, TheWardrobeHintShowsOnlyInTheViewThatSeesTheWardrobe) {
     prefs.setInt("lvl", 3);
@@ -239,8 +244,9 @@ TEST_P(LaterNights, SpeedUpTheFiguresAtTheDoorsAndTheVisitors) {
     prefs.setInt("lvl", GetParam().lvl);
     loadNight(kRoomNight, true);
     OboronaKurboZoze* visitors = OboronaKurboZoze::instance.get();
-    std::vector<GameObject*> figures = {CCTV::instance->varrowAtDoors[0].get(), CCTV::instance->varrowAtDoors[1].get(),
-                                        visitors->zoze.get(), visitors->zuva.get(), visitors->by.get()};
+    std::vector<GameObject*> figures = {CCTV::instance->varrowAtDoors[0].get(),
+                                        CCTV::instance->varrowAtDoors[1].get(), visitors->zoze.get(),
+                                        visitors->zuva.get(), visitors->by.get()};
     for (GameObject* f : figures) f->setActive(true);
     run(0.1);
     for (GameObject* f : figures) {
