@@ -1,9 +1,43 @@
 #include "engine/audio/ogg_codec.h"
 
 #include <climits>
+#include <cstdlib>
+#include <unordered_set>
 #include <vector>
 
+// Every block the decoder takes goes through these, so whatever a failure path of the decoder forgets to free
+// is freed when the decode ends (its own allocator, whose arena mode mishandles sizes that wrap, is not used).
+namespace {
+thread_local std::unordered_set<void*>* g_vorbisBlocks = nullptr;
+void* vorbisMalloc(std::size_t n) {
+    void* p = std::malloc(n);
+    if (p && g_vorbisBlocks) g_vorbisBlocks->insert(p);
+    return p;
+}
+void vorbisFree(void* p) {
+    if (p && g_vorbisBlocks) g_vorbisBlocks->erase(p);
+    std::free(p);
+}
+void* vorbisRealloc(void* p, std::size_t n) {
+    void* q = std::realloc(p, n);
+    if (q && g_vorbisBlocks) {
+        g_vorbisBlocks->erase(p);
+        g_vorbisBlocks->insert(q);
+    }
+    return q;
+}
+}  // namespace
+
 // The Debian stb package ships the whole decoder in this one header; this is its only translation unit.
+#include <alloca.h>
+#include <assert.h>
+#include <limits.h>
+#include <malloc.h>
+#include <math.h>
+#include <memory.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #pragma GCC diagnostic ignored "-Wunused-value"
@@ -17,7 +51,13 @@
 #define NDEBUG
 #define HN_UNDEF_NDEBUG
 #endif
+#define malloc(n) vorbisMalloc(n)
+#define free(p) vorbisFree(p)
+#define realloc(p, n) vorbisRealloc(p, n)
 #include "stb/stb_vorbis.h"
+#undef malloc
+#undef free
+#undef realloc
 #ifdef HN_UNDEF_NDEBUG
 #undef NDEBUG
 #undef HN_UNDEF_NDEBUG
@@ -33,23 +73,18 @@ std::shared_ptr<const AudioClip> decodeOgg(std::span<const std::uint8_t> bytes, 
         return nullptr;
     };
     if (bytes.size() > std::size_t(INT_MAX)) return fail("file too large");
-    // Every allocation of the decoder (setup and per-packet scratch) comes from one arena of ours, so
-    // nothing leaks on any of its failure paths and no scratch lands on the stack. Grown until the stream's
-    // tables fit, up to a bound.
-    constexpr std::size_t kFirstArena = std::size_t(256) << 10, kMaxArena = std::size_t(64) << 20;
-    std::vector<char> arena;
-    stb_vorbis* v = nullptr;
+    std::unordered_set<void*> blocks;
+    struct Release {
+        std::unordered_set<void*>& blocks;
+        ~Release() {
+            for (void* p : blocks) std::free(p);
+            g_vorbisBlocks = nullptr;
+        }
+    } release{blocks};
+    g_vorbisBlocks = &blocks;
     int err = 0;
-    for (std::size_t size = kFirstArena; size <= kMaxArena; size *= 2) {
-        arena.assign(size, 0);
-        stb_vorbis_alloc alloc{arena.data(), int(arena.size())};
-        v = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &err, &alloc);
-        if (v || err != VORBIS_outofmem) break;
-    }
-    if (!v) {
-        if (err == VORBIS_outofmem) return fail("Ogg Vorbis stream needs more than 64 MB of decoder tables");
-        return fail("not a readable Ogg Vorbis stream (decoder error " + std::to_string(err) + ")");
-    }
+    stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &err, nullptr);
+    if (!v) return fail("not a readable Ogg Vorbis stream (decoder error " + std::to_string(err) + ")");
     const stb_vorbis_info info = stb_vorbis_get_info(v);
     if (info.channels != 1 && info.channels != 2) {
         stb_vorbis_close(v);

@@ -15,7 +15,7 @@ constexpr float kDeg2Rad = kPi / 180.0f;
 constexpr float kRad2Deg = 180.0f / kPi;
 
 /// a + b clamped to the int range (stored values may be anything a file held).
-constexpr int addSaturated(int a, int b) {
+constexpr int addSaturating(int a, int b) {
     const long long sum = static_cast<long long>(a) + b;
     return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int>(sum);
 }

@@ -57,7 +57,7 @@ void EnergyGG::gameWin() {
 }
 
 Routine EnergyGG::LoadMenu() {
-    day1 = CCTV::customNight() ? addSaturated(PlayerPrefs::getInt("custom", 1), 1) : PlayerPrefs::getInt("lvl", 1);
+    day1 = CCTV::customNight() ? addSaturating(PlayerPrefs::getInt("custom", 1), 1) : PlayerPrefs::getInt("lvl", 1);
     setActive(game, false);
     setActive(totalCanvas, false);
     co_await WaitForSeconds(10);

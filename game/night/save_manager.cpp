@@ -7,7 +7,7 @@
 namespace hn {
 
 void SaveManager::nextLvl() {
-    currentLvl = addSaturated(PlayerPrefs::getInt("lvl", 1), 1);
+    currentLvl = addSaturating(PlayerPrefs::getInt("lvl", 1), 1);
     PlayerPrefs::setInt("lvl", currentLvl);
 }
 
