@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace hn::app {
@@ -80,7 +81,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--seconds") {
             if (!value(v)) return false;
             double s = 0;
-            if (!toDouble(v, s) || s < 0) return error = "--seconds takes a number of seconds, got '" + v + "'", false;
+            // The run is counted in frames (an int64): a bound keeps the conversion defined.
+            if (!toDouble(v, s) || !std::isfinite(s) || s < 0 || s > kMaxSeconds)
+                return error = "--seconds takes a number of seconds (0 to " + std::to_string(int64_t(kMaxSeconds)) +
+                               "), got '" + v + "'", false;
             o.seconds = s;
         } else if (a == "--input") {
             if (!value(o.inputFile)) return false;
@@ -97,7 +101,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.adsLoaded = v == "loaded";
         } else if (a == "--ad-seconds") {
             if (!value(v)) return false;
-            if (!toDouble(v, o.adSeconds) || o.adSeconds < 0) return error = "--ad-seconds takes seconds, got '" + v + "'", false;
+            if (!toDouble(v, o.adSeconds) || !std::isfinite(o.adSeconds) || o.adSeconds < 0)
+                return error = "--ad-seconds takes seconds, got '" + v + "'", false;
         } else if (a == "--size") {
             if (!value(v)) return false;
             size_t x = v.find('x');

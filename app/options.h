@@ -30,6 +30,11 @@ struct Options {
     bool help = false;
 };
 
+/// Longest `--seconds` run: a year.
+inline constexpr double kMaxSeconds = 365.0 * 24 * 3600;
+/// Largest `--input` script read (bytes).
+inline constexpr std::size_t kMaxScriptBytes = std::size_t(16) << 20;
+
 /// Parses argv; false with `error` set (one line) for a bad argument.
 bool parseOptions(int argc, char** argv, Options& o, std::string& error);
 const char* usage();

@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
@@ -121,11 +122,10 @@ bool Runner::start(std::string& error) {
 
     // Script.
     if (!options_.inputFile.empty()) {
-        std::ifstream in(options_.inputFile);
-        if (!in) return error = "cannot read input script '" + options_.inputFile + "'", false;
-        std::stringstream ss;
-        ss << in.rdbuf();
-        if (!parseScript(ss.str(), script_, error) || !ScriptPlayer::check(script_, error)) return false;
+        std::string text, why;
+        if (!readRegularFile(options_.inputFile, text, why, kMaxScriptBytes))
+            return error = "cannot read input script '" + options_.inputFile + "': " + why, false;
+        if (!parseScript(text, script_, error) || !ScriptPlayer::check(script_, error)) return false;
     }
     for (const std::string& spec : options_.watches)
         if (!watcher_.add(spec, error)) return error = "--watch " + error, false;
@@ -207,7 +207,9 @@ bool Runner::step(double dt, std::string& error) {
 
 void Runner::finish() {
     prefs_.flushIfDirty();
-    if (options_.dumpPrefs) std::cout << prefs_.toJson().dump() << "\n";
+    // Stored strings may hold any bytes; JSON output is UTF-8.
+    if (options_.dumpPrefs)
+        std::cout << prefs_.toJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     std::cout.flush();
 }
 

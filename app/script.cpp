@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include "app/options.h"
+#include "engine/core/file_read.h"
 #include "engine/input/input.h"
 #include "engine/scene/field_path.h"
 #include "engine/scene/reflect.h"
@@ -89,7 +91,8 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
         };
         ScriptCommand c;
         c.line = n;
-        if (!toDouble(ts, c.t) || c.t < 0) return bad("expected a time in seconds, got '" + ts + "'");
+        if (!toDouble(ts, c.t) || !std::isfinite(c.t) || c.t < 0)
+            return bad("expected a time in seconds, got '" + clipText(ts) + "'");
         if (!(ls >> verb)) return bad("missing command");
         if (verb == "press") {
             std::string target;

@@ -377,7 +377,11 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const json& j, std::strin
 std::shared_ptr<AnimationClip> AnimationClip::load(const std::string& assetName, std::string& err) {
     if (assetName.starts_with("gen:")) return generate(assetName, err);
     json j;
-    if (!readJsonFile(Assets::path(assetName), j, err)) return nullptr;
+    if (!Assets::validName(assetName, err)) return nullptr;
+    if (!readJsonFile(Assets::path(assetName), j, err)) {
+        err = Assets::path(assetName) + ": " + err;
+        return nullptr;
+    }
     auto clip = fromJson(j, assetStem(assetName, ".clip.json"), err);
     if (clip)
         for (auto& p : clip->problems) Log::warning(assetName + ": " + p);

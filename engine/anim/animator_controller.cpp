@@ -322,7 +322,11 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const json& j, 
 
 std::shared_ptr<AnimatorController> AnimatorController::load(const std::string& assetName, std::string& err) {
     json j;
-    if (!readJsonFile(Assets::path(assetName), j, err)) return nullptr;
+    if (!Assets::validName(assetName, err)) return nullptr;
+    if (!readJsonFile(Assets::path(assetName), j, err)) {
+        err = Assets::path(assetName) + ": " + err;
+        return nullptr;
+    }
     auto c = fromJson(j, assetStem(assetName, ".controller.json"), err);
     if (c)
         for (auto& p : c->problems()) Log::warning(assetName + ": " + p);

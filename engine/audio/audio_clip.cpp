@@ -1,8 +1,8 @@
 #include "engine/audio/audio_clip.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "engine/core/file_read.h"
 
 #include "engine/audio/ogg_codec.h"
 #include "engine/audio/wav_codec.h"
@@ -57,13 +57,12 @@ std::shared_ptr<const AudioClip> AudioClip::decode(std::span<const std::uint8_t>
 
 std::shared_ptr<const AudioClip> AudioClip::load(const std::string& path, std::string name,
                                                  std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open " + path;
+    std::string text, why;
+    if (!readRegularFile(path, text, why, kMaxFileBytes)) {
+        if (error) *error = path + ": " + why;
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string why;
+    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     auto clip = decode(bytes, name.empty() ? path : std::move(name), &why);
     if (!clip && error) *error = path + ": " + why;
     return clip;

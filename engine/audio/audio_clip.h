@@ -15,6 +15,12 @@ namespace hn {
 
 class AudioClip {
 public:
+    /// Longest clip a file may decode to: 10 minutes at 48 kHz (in frames). Decoders refuse anything longer
+    /// rather than trust a length a file states.
+    static constexpr std::size_t kMaxFrames = std::size_t(48000) * 600;
+    /// Largest sound file read (bytes).
+    static constexpr std::size_t kMaxFileBytes = std::size_t(64) << 20;
+
     /// `samples` is interleaved (frames * channels values, -1..1); `channels` is 1 or 2.
     AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
 

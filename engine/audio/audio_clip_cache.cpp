@@ -2,11 +2,11 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/audio/clip_generator.h"
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
+#include "engine/scene/assets.h"
 
 namespace hn {
 
@@ -14,13 +14,12 @@ namespace {
 // Reads the file now (a missing or unreadable one is reported at load); an Ogg stream, whose decoding is
 // the costly part of loading a scene, is decoded when first played.
 std::shared_ptr<const AudioClip> loadDeferred(const std::string& path, const std::string& name, std::string* why) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *why = "cannot open " + path;
+    std::string text;
+    if (!readRegularFile(path, text, *why, AudioClip::kMaxFileBytes)) {
+        *why = path + ": " + *why;
         return nullptr;
     }
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>((std::istreambuf_iterator<char>(in)),
-                                                             std::istreambuf_iterator<char>());
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(text.begin(), text.end());
     if (bytes->size() < 4 || std::memcmp(bytes->data(), "OggS", 4) != 0) {
         auto clip = AudioClip::decode(*bytes, name, why);
         if (!clip) *why = path + ": " + *why;
@@ -61,8 +60,8 @@ std::shared_ptr<const AudioClip> AudioClipCache::get(const std::string& name, st
         // Checked now (a bad recipe is reported at load), built when first played.
         if (checkClipRecipe(name, &why))
             clip = AudioClip::deferred(name, [recipe = name](std::string* error) { return generateClip(recipe, error); });
-    } else if (name.find("..") != std::string::npos) {
-        why = "clip name '" + name + "' leaves the sounds folder";
+    } else if (!Assets::validName(name, why)) {
+        why = "sound " + why;
     } else {
         namespace fs = std::filesystem;
         const fs::path base = fs::path(root_) / "sounds" / name;
@@ -81,7 +80,7 @@ std::shared_ptr<const AudioClip> AudioClipCache::get(const std::string& name, st
             }
         }
         if (found.empty())
-            why = "sound '" + name + "' not found in " + (fs::path(root_) / "sounds").string();
+            why = "sound '" + clipText(name) + "' not found in " + (fs::path(root_) / "sounds").string();
         else
             clip = loadDeferred(found.string(), name, &why);
     }

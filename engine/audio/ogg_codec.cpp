@@ -1,9 +1,43 @@
 #include "engine/audio/ogg_codec.h"
 
 #include <climits>
+#include <cstdlib>
+#include <unordered_set>
 #include <vector>
 
+// Every block the decoder takes goes through these, so whatever a failure path of the decoder forgets to free
+// is freed when the decode ends (its own allocator, whose arena mode mishandles sizes that wrap, is not used).
+namespace {
+thread_local std::unordered_set<void*>* g_vorbisBlocks = nullptr;
+void* vorbisMalloc(std::size_t n) {
+    void* p = std::malloc(n);
+    if (p && g_vorbisBlocks) g_vorbisBlocks->insert(p);
+    return p;
+}
+void vorbisFree(void* p) {
+    if (p && g_vorbisBlocks) g_vorbisBlocks->erase(p);
+    std::free(p);
+}
+void* vorbisRealloc(void* p, std::size_t n) {
+    void* q = std::realloc(p, n);
+    if (q && g_vorbisBlocks) {
+        g_vorbisBlocks->erase(p);
+        g_vorbisBlocks->insert(q);
+    }
+    return q;
+}
+}  // namespace
+
 // The Debian stb package ships the whole decoder in this one header; this is its only translation unit.
+#include <alloca.h>
+#include <assert.h>
+#include <limits.h>
+#include <malloc.h>
+#include <math.h>
+#include <memory.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #pragma GCC diagnostic ignored "-Wunused-value"
@@ -11,7 +45,23 @@
 #pragma GCC diagnostic ignored "-Wmisleading-indentation"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// The decoder's asserts are internal consistency checks that a damaged stream can reach; a bad file must
+// fail to decode, not abort the game.
+#ifndef NDEBUG
+#define NDEBUG
+#define HN_UNDEF_NDEBUG
+#endif
+#define malloc(n) vorbisMalloc(n)
+#define free(p) vorbisFree(p)
+#define realloc(p, n) vorbisRealloc(p, n)
 #include "stb/stb_vorbis.h"
+#undef malloc
+#undef free
+#undef realloc
+#ifdef HN_UNDEF_NDEBUG
+#undef NDEBUG
+#undef HN_UNDEF_NDEBUG
+#endif
 #pragma GCC diagnostic pop
 
 namespace hn {
@@ -23,6 +73,15 @@ std::shared_ptr<const AudioClip> decodeOgg(std::span<const std::uint8_t> bytes, 
         return nullptr;
     };
     if (bytes.size() > std::size_t(INT_MAX)) return fail("file too large");
+    std::unordered_set<void*> blocks;
+    struct Release {
+        std::unordered_set<void*>& blocks;
+        ~Release() {
+            for (void* p : blocks) std::free(p);
+            g_vorbisBlocks = nullptr;
+        }
+    } release{blocks};
+    g_vorbisBlocks = &blocks;
     int err = 0;
     stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &err, nullptr);
     if (!v) return fail("not a readable Ogg Vorbis stream (decoder error " + std::to_string(err) + ")");
@@ -31,18 +90,24 @@ std::shared_ptr<const AudioClip> decodeOgg(std::span<const std::uint8_t> bytes, 
         stb_vorbis_close(v);
         return fail("unsupported channel count " + std::to_string(info.channels));
     }
-    if (info.sample_rate == 0) {
+    if (info.sample_rate == 0 || info.sample_rate > 768000) {
         stb_vorbis_close(v);
-        return fail("bad sample rate");
+        return fail("bad sample rate " + std::to_string(info.sample_rate));
     }
+    // The stated length (from the last page) is never trusted for an allocation: the clip grows as it
+    // decodes, and stops being a clip past AudioClip::kMaxFrames.
     std::vector<float> samples;
-    // The length is a hint read from the last page; a truncated file simply decodes fewer frames.
-    samples.reserve(std::size_t(stb_vorbis_stream_length_in_samples(v)) * std::size_t(info.channels));
     float chunk[4096];
+    std::size_t frames = 0;
     for (;;) {
-        const int frames = stb_vorbis_get_samples_float_interleaved(v, info.channels, chunk, 4096);
-        if (frames <= 0) break;
-        samples.insert(samples.end(), chunk, chunk + frames * info.channels);
+        const int n = stb_vorbis_get_samples_float_interleaved(v, info.channels, chunk, 4096);
+        if (n <= 0) break;
+        frames += std::size_t(n);
+        if (frames > AudioClip::kMaxFrames) {
+            stb_vorbis_close(v);
+            return fail("Ogg Vorbis stream is longer than " + std::to_string(AudioClip::kMaxFrames) + " frames");
+        }
+        samples.insert(samples.end(), chunk, chunk + n * info.channels);
     }
     stb_vorbis_close(v);
     if (samples.empty()) return fail("Ogg Vorbis stream holds no audio");

@@ -74,15 +74,17 @@ std::shared_ptr<const AudioClip> decodeWav(std::span<const std::uint8_t> bytes, 
         return fail(error, "not a RIFF/WAVE file");
     const std::uint64_t riffSize = readU32(b + 4);
     if (riffSize + 8 > size) return fail(error, "RIFF size runs past the end of the file");
-    if (riffSize < 4) return fail(error, "RIFF size too small");
-    const std::size_t end = std::size_t(riffSize + 8);  // trailing bytes after the RIFF chunk are ignored
+    // Chunks are read up to the end of the file, not only of the stated RIFF size: some writers leave the
+    // RIFF size short (or unfinished), and the data chunk still says what it holds. Once both chunks are
+    // found, whatever follows (tags, junk) is not read.
+    const std::size_t end = size;
 
     const std::uint8_t* fmt = nullptr;
     std::uint32_t fmtSize = 0;
     const std::uint8_t* data = nullptr;
     std::uint32_t dataSize = 0;
     std::size_t pos = 12;
-    while (pos + 8 <= end) {
+    while (pos + 8 <= end && !(fmt && data)) {
         const std::uint8_t* chunk = b + pos;
         const std::uint64_t chunkSize = readU32(chunk + 4);
         if (pos + 8 + chunkSize > end)
@@ -97,7 +99,7 @@ std::shared_ptr<const AudioClip> decodeWav(std::span<const std::uint8_t> bytes, 
         }
         pos += 8 + std::size_t(chunkSize) + (chunkSize & 1);  // chunks are word aligned
     }
-    if (pos < end) return fail(error, "truncated chunk header");
+    if (!(fmt && data) && pos < end) return fail(error, "truncated chunk header");
     if (!fmt) return fail(error, "no fmt chunk");
     if (!data) return fail(error, "no data chunk");
     if (fmtSize < 16) return fail(error, "fmt chunk too small");
@@ -126,6 +128,8 @@ std::shared_ptr<const AudioClip> decodeWav(std::span<const std::uint8_t> bytes, 
         return fail(error, "block align does not match channels and bit depth");
 
     const std::size_t frames = dataSize / blockAlign;  // a partial last frame is dropped
+    if (frames > AudioClip::kMaxFrames)
+        return fail(error, "WAV data is longer than " + std::to_string(AudioClip::kMaxFrames) + " frames");
     std::vector<float> samples(frames * std::size_t(channels));
     const std::uint8_t* p = data;
     for (float& s : samples) {

@@ -14,6 +14,12 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDeg2Rad = kPi / 180.0f;
 constexpr float kRad2Deg = 180.0f / kPi;
 
+/// a + b clamped to the int range (stored values may be anything a file held).
+constexpr int addSaturating(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int>(sum);
+}
+
 struct Vec2 {
     float x = 0, y = 0;
     constexpr Vec2() = default;

@@ -354,14 +354,9 @@ std::shared_ptr<MaterialAsset> MaterialAsset::load(const std::string& name, std:
     if (name.rfind("mat:", 0) == 0) return fromCompactName(name, err);
     std::string file = name;
     if (file.size() < 5 || file.compare(file.size() - 5, 5, ".json") != 0) file += ".json";
-    std::ifstream f(Assets::path(file));
-    if (!f) {
-        err = "cannot open " + Assets::path(file);
-        return nullptr;
-    }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    auto m = fromJson(ss.str(), err);
+    std::string text;
+    if (!Assets::readFile(file, text, err)) return nullptr;
+    auto m = fromJson(text, err);
     if (!m) {
         err = Assets::path(file) + ": " + err;
         return nullptr;

@@ -278,7 +278,7 @@ std::shared_ptr<Mesh> Mesh::load(const std::string& name, std::string& err) {
     } else {
         std::string file = name;
         if (file.size() < 4 || file.compare(file.size() - 4, 4, ".obj") != 0) file += ".obj";
-        m = readObjFile(Assets::path(file), err);
+        if (Assets::validName(file, err)) m = readObjFile(Assets::path(file), err);
     }
     if (m) m->name = name;
     return m;

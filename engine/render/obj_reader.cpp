@@ -1,5 +1,7 @@
 #include "engine/render/obj_reader.h"
 
+#include "engine/core/file_read.h"
+
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -145,14 +147,12 @@ std::shared_ptr<Mesh> readObj(std::string_view text, std::string& err) {
 }
 
 std::shared_ptr<Mesh> readObjFile(const std::string& path, std::string& err) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        err = "cannot open " + path;
+    std::string text;
+    if (!readRegularFile(path, text, err)) {
+        err = path + ": " + err;
         return nullptr;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    auto m = readObj(ss.str(), err);
+    auto m = readObj(text, err);
     if (!m) err = path + ": " + err;
     return m;
 }

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
+#include <climits>
 #include <vector>
 
 #include "engine/render/render_resources.h"
@@ -18,6 +17,8 @@
 #define STBI_ONLY_JPEG
 #define STBI_ONLY_TGA
 #define STBI_NO_STDIO
+// Larger images are refused before any pixel memory is taken (a header can claim anything).
+#define STBI_MAX_DIMENSIONS 8192
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wunused-parameter"
@@ -37,6 +38,23 @@ uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 
 bool parseColor(const std::string& text, Color& out, std::string& err) {
     LoadContext ctx("texture");
     return Codec<Color>::read(json(text), out, ctx, err);
+}
+
+// A PNG's chunks must lie inside the file: the decoder sizes its buffers from each chunk's stated length
+// before reading it, so a lying header would take gigabytes. Other formats pass through.
+bool pngChunksFit(const uint8_t* b, size_t size, std::string& err) {
+    static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 8 || !std::equal(sig, sig + 8, b)) return true;
+    for (size_t pos = 8; pos + 8 <= size;) {
+        const uint64_t len = (uint64_t(b[pos]) << 24) | (uint64_t(b[pos + 1]) << 16) | (uint64_t(b[pos + 2]) << 8) | b[pos + 3];
+        if (len + 12 > size - pos) {
+            err = "PNG chunk '" + std::string(reinterpret_cast<const char*>(b + pos + 4), 4) + "' runs past the end of the file";
+            return false;
+        }
+        if (std::equal(b + pos + 4, b + pos + 8, reinterpret_cast<const uint8_t*>("IEND"))) break;
+        pos += 12 + size_t(len);
+    }
+    return true;
 }
 
 std::shared_ptr<Texture> solid(Color c) {
@@ -101,9 +119,22 @@ size_t Texture::runtimeMemorySize() const {
 
 std::shared_ptr<Texture> Texture::decode(const uint8_t* bytes, size_t size, std::string& err) {
     int w = 0, h = 0, channels = 0;
+    if (size > static_cast<size_t>(INT_MAX)) {
+        err = "image file too large";
+        return nullptr;
+    }
+    if (!pngChunksFit(bytes, size, err)) return nullptr;
+    // At most 16 million pixels (64 MB decoded), checked from the header before decoding.
+    constexpr long long kMaxPixels = 4096LL * 4096LL;
+    if (stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels) &&
+        static_cast<long long>(w) * h > kMaxPixels) {
+        err = "image of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is too large (at most 4096x4096)";
+        return nullptr;
+    }
     stbi_uc* px = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
     if (!px) {
-        err = std::string("cannot decode image: ") + stbi_failure_reason();
+        const char* why = stbi_failure_reason();  // may be null
+        err = std::string("cannot decode image: ") + (why ? why : "unknown reason");
         return nullptr;
     }
     auto t = std::make_shared<Texture>();
@@ -183,13 +214,9 @@ std::shared_ptr<Texture> Texture::load(const std::string& name, std::string& err
         if (!t) t = RenderTexture::load(name, err);
         return t;
     } else {
-        std::ifstream f(Assets::path(name), std::ios::binary);
-        if (!f) {
-            err = "cannot open " + Assets::path(name);
-            return nullptr;
-        }
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-        t = decode(bytes.data(), bytes.size(), err);
+        std::string bytes;
+        if (!Assets::readFile(name, bytes, err)) return nullptr;
+        t = decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), err);
         if (!t) {
             err = Assets::path(name) + ": " + err;
             return nullptr;

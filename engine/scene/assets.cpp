@@ -1,5 +1,7 @@
 #include "engine/scene/assets.h"
 
+#include "engine/core/file_read.h"
+
 namespace hn {
 
 namespace {
@@ -18,10 +20,34 @@ std::map<std::type_index, Assets::AnyLoader>& Assets::loaders() {
     return l;
 }
 
+bool Assets::validName(std::string_view name, std::string& err) {
+    if (name.empty()) return err = "empty asset name", false;
+    if (name.find('\0') != std::string_view::npos) return err = "asset name holds a NUL byte", false;
+    if (name.front() == '/') return err = "asset name '" + clipText(name) + "' is an absolute path", false;
+    for (std::size_t start = 0;;) {
+        std::size_t slash = name.find('/', start);
+        std::string_view part = name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
+        if (part.empty()) return err = "asset name '" + clipText(name) + "' names a folder", false;
+        if (part == "." || part == "..")
+            return err = "asset name '" + clipText(name) + "' leaves the assets folder", false;
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+bool Assets::readFile(const std::string& name, std::string& bytes, std::string& err) {
+    if (!validName(name, err)) return false;
+    std::string why;
+    if (!readRegularFile(path(name), bytes, why)) return err = path(name) + ": " + why, false;
+    return true;
+}
+
 std::shared_ptr<void> Assets::loadAny(std::type_index t, const std::string& name, std::string& err) {
     auto key = std::make_pair(t, name);
     auto it = cache().find(key);
     if (it != cache().end()) return it->second;
+    if (!validName(name, err)) return nullptr;
     auto l = loaders().find(t);
     if (l == loaders().end()) {
         err = "no loader for this asset type";

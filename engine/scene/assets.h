@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 
 namespace hn {
@@ -20,6 +21,12 @@ public:
     static const std::string& root();
     /// Full path of an asset name.
     static std::string path(const std::string& name) { return root() + "/" + name; }
+    /// True when `name` stays inside the assets root: not empty, relative, no "." or ".." part, no empty
+    /// part (so no trailing '/'), no NUL byte. Otherwise false with `err` saying why.
+    static bool validName(std::string_view name, std::string& err);
+    /// Reads the asset file `name` (a regular file under the root, size-capped). On failure `err` names the
+    /// file and says why.
+    static bool readFile(const std::string& name, std::string& bytes, std::string& err);
 
     template <class A>
     static void setLoader(Loader<A> loader) {

@@ -7,8 +7,16 @@
 
 namespace hn {
 
-/// Parses the file at `path`; false with `err` set ("cannot open file" or "bad JSON: ...") on failure.
+/// Deepest nesting of arrays and objects a data file may have.
+inline constexpr int kMaxJsonDepth = 512;
+
+/// Parses the file at `path` (a regular file, size-capped); false with `err` set (why it cannot be read, or
+/// "bad JSON: ...") on failure. A NUL byte or nesting deeper than kMaxJsonDepth is bad JSON.
 bool readJsonFile(const std::string& path, nlohmann::json& out, std::string& err);
+/// The same for text already in memory.
+bool parseJsonText(const std::string& text, nlohmann::json& out, std::string& err);
+/// Deepest nesting of [ and { outside strings and comments (a quick scan, not a validation).
+int jsonNestingDepth(std::string_view text);
 
 /// The file name of an asset without its folder and without `suffix` (or ".json"): "anim/door.clip.json"
 /// with ".clip.json" gives "door".

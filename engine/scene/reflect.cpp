@@ -1,6 +1,8 @@
 #include "engine/scene/reflect.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 
 #include "engine/scene/scene_loader.h"
@@ -72,14 +74,23 @@ std::pair<Component*, const MethodInfo*> Reflection::findMethod(GameObject& o, s
 // ------------------------------------------------------------------ load context
 
 void LoadContext::report(const std::string& message) {
-    if (reports) reports->push_back({file_, object_, field_, message});
+    // Names and messages quote the file's own text: keep each report a readable line.
+    if (reports) reports->push_back({file_, clipText(object_, 120), clipText(field_, 120), clipText(message, 400)});
 }
 
-GameObject* LoadContext::resolveObject(const std::string& ref) {
+GameObject* LoadContext::resolveObject(const std::string& ref, bool prefab) {
+    if (ref.empty() || ref[0] != '#') {
+        report("expected a reference \"#id\", got '" + clipText(ref) + "'");
+        return nullptr;
+    }
     std::string id = ref.substr(1);
     auto it = ids.find(id);
     if (it == ids.end()) {
-        report("unresolved reference " + ref);
+        report("unresolved reference " + clipText(ref));
+        return nullptr;
+    }
+    if (readingLive && !prefab && it->second->isTemplate()) {
+        report(clipText(ref) + " is a template, not an object of the scene (make an \"instance\" of it)");
         return nullptr;
     }
     return it->second;
@@ -94,11 +105,19 @@ std::string SceneReport::toString() const {
 
 // ------------------------------------------------------------------ codecs
 
+bool jsonFloat(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool readFloats(const json& j, float* out, size_t n, std::string& e) {
     if (!j.is_array() || j.size() != n) return e = "expected an array of " + std::to_string(n) + " numbers", false;
     for (size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) return e = "expected numbers", false;
-        out[i] = j[i].get<float>();
+        if (!jsonFloat(j[i], out[i])) return e = "number out of the float range", false;
     }
     return true;
 }
@@ -141,7 +160,7 @@ bool Codec<Color>::read(const json& j, Color& v, LoadContext&, std::string& e) {
         float c[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < j.size(); ++i) {
             if (!j[i].is_number()) return e = "expected numbers", false;
-            c[i] = j[i].get<float>();
+            if (!jsonFloat(j[i], c[i])) return e = "number out of the float range", false;
         }
         v = {c[0], c[1], c[2], c[3]};
         return true;
@@ -165,8 +184,10 @@ bool Codec<EventList>::read(const json& j, EventList& v, LoadContext& ctx, std::
         json arg = b.contains("arg") ? b["arg"] : json();
         std::string target = b["target"].get<std::string>();
         std::string where = ctx.where(), field = ctx.field();
-        ctx.fixups.push_back([slot, arg, target, &ctx, where, field] {
+        bool live = ctx.readingLive;
+        ctx.fixups.push_back([slot, arg, target, &ctx, where, field, live] {
             ctx.setWhere(where, field);
+            ctx.readingLive = live;
             if (target.empty() || target[0] != '#') {
                 ctx.report("binding target must be \"#id\"");
                 return;
@@ -176,18 +197,20 @@ bool Codec<EventList>::read(const json& j, EventList& v, LoadContext& ctx, std::
             slot->target = o;
             auto [comp, m] = Reflection::findMethod(*o, slot->type, slot->method);
             if (!m) {
-                ctx.report("no component on " + target + " has a bindable method '" + slot->method + "'");
+                ctx.report("no component on " + clipText(target) + " has a bindable method '" + clipText(slot->method) + "'");
                 return;
             }
             const char* expect = nullptr;
             switch (m->arg) {
                 case ArgKind::None: break;
                 case ArgKind::Int:
-                    if (arg.is_number_integer()) slot->arg.i = arg.get<int>();
+                    if (arg.is_number_integer() && jsonIntegerFits(arg, slot->arg.i)) {
+                    } else if (arg.is_number_integer()) expect = "an int in the 32-bit range";
                     else if (!slot->dynamic) expect = "an int";
                     break;
                 case ArgKind::Float:
-                    if (arg.is_number()) slot->arg.f = arg.get<float>();
+                    if (arg.is_number() && jsonFloat(arg, slot->arg.f)) {
+                    } else if (arg.is_number()) expect = "a number in the float range";
                     else if (!slot->dynamic) expect = "a number";
                     break;
                 case ArgKind::Bool:
@@ -199,7 +222,7 @@ bool Codec<EventList>::read(const json& j, EventList& v, LoadContext& ctx, std::
                     else if (!slot->dynamic) expect = "a string";
                     break;
                 case ArgKind::Object:
-                    if (arg.is_string()) slot->arg.o = ctx.resolveObject(arg.get<std::string>());
+                    if (arg.is_string()) slot->arg.o = ctx.resolveObject(arg.get<std::string>(), true);
                     else if (!arg.is_null()) expect = "a reference";
                     break;
             }

@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/file_read.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/type_names.h"
@@ -77,8 +79,13 @@ public:
     std::vector<struct SceneReport>* reports = nullptr;
     /// Size of the engine's build table (0 = unknown, no index checks).
     int buildSize = 0;
-    /// Resolves "#id" to an object, reporting failures.
-    GameObject* resolveObject(const std::string& ref);
+    /// Resolves "#id" to an object, reporting failures. From a live object's value (`readingLive`), an id
+    /// of a template resolves only where a prefab is meant (`prefab`: object fields and object arguments,
+    /// which instantiate copies); a component or a binding target on a template is reported and resolves
+    /// to nothing, since a template never runs and calls into it would change later copies.
+    GameObject* resolveObject(const std::string& ref, bool prefab = false);
+    /// True while the values being read belong to a scene object rather than a template.
+    bool readingLive = true;
 
 private:
     std::string file_, object_, field_;
@@ -302,6 +309,31 @@ struct Codec<bool> {
     static void remap(bool&, const RefMap&) {}
 };
 
+/// A JSON integer that fits `F` (false otherwise: a cast would wrap).
+template <class F>
+bool jsonIntegerFits(const json& j, F& out) {
+    if (j.is_number_unsigned()) {
+        auto u = j.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<F>::max())) return false;
+        out = static_cast<F>(u);
+        return true;
+    }
+    if (!j.is_number_integer()) return false;
+    auto i = j.get<std::int64_t>();
+    if constexpr (std::is_unsigned_v<F>) {
+        if (i < 0 || static_cast<std::uint64_t>(i) > static_cast<std::uint64_t>(std::numeric_limits<F>::max()))
+            return false;
+    } else {
+        if (i < static_cast<std::int64_t>(std::numeric_limits<F>::lowest()) ||
+            i > static_cast<std::int64_t>(std::numeric_limits<F>::max()))
+            return false;
+    }
+    out = static_cast<F>(i);
+    return true;
+}
+/// A JSON number as a float, false when it is beyond the float range (the cast would be undefined).
+bool jsonFloat(const json& j, float& out);
+
 template <class F>
     requires(std::is_arithmetic_v<F> && !std::is_same_v<F, bool>)
 struct Codec<F> {
@@ -309,7 +341,9 @@ struct Codec<F> {
         if (!j.is_number()) return e = "expected a number", false;
         if constexpr (std::is_integral_v<F>) {
             if (!j.is_number_integer()) return e = "expected an integer", false;
-            v = j.get<F>();
+            if (!jsonIntegerFits(j, v)) return e = "integer out of range", false;
+        } else if constexpr (std::is_same_v<F, float>) {
+            if (!jsonFloat(j, v)) return e = "number out of the float range", false;
         } else {
             v = j.get<F>();
         }
@@ -323,12 +357,16 @@ template <class F>
     requires std::is_enum_v<F>
 struct Codec<F> {
     static bool read(const json& j, F& v, LoadContext&, std::string& e) {
-        if (j.is_number_integer()) return v = static_cast<F>(j.get<int>()), true;
+        if (j.is_number_integer()) {
+            int i = 0;
+            if (!jsonIntegerFits(j, i)) return e = "enum value out of range", false;
+            return v = static_cast<F>(i), true;
+        }
         if (j.is_string()) {
             const auto& names = EnumNames<F>::names;
             for (size_t i = 0; i < names.size(); ++i)
                 if (j.get<std::string>() == names[i]) return v = static_cast<F>(i), true;
-            return e = "unknown enum value '" + j.get<std::string>() + "'", false;
+            return e = "unknown enum value '" + clipText(j.get<std::string>()) + "'", false;
         }
         return e = "expected an enum value", false;
     }
@@ -400,9 +438,11 @@ struct Codec<Ref<T>> {
         std::string id = j.get<std::string>();
         Ref<T>* slot = &v;
         std::string where = ctx.where(), field = ctx.field();
-        ctx.fixups.push_back([slot, id, &ctx, where, field] {
+        bool live = ctx.readingLive;
+        ctx.fixups.push_back([slot, id, &ctx, where, field, live] {
             ctx.setWhere(where, field);
-            GameObject* o = ctx.resolveObject(id);
+            ctx.readingLive = live;
+            GameObject* o = ctx.resolveObject(id, std::is_same_v<T, GameObject>);
             if (!o) return;
             if constexpr (std::is_same_v<T, GameObject>) {
                 *slot = Ref<GameObject>(o);
@@ -480,7 +520,7 @@ struct Codec<F> {
             const typename Record<F>::Field* f = nullptr;
             for (auto& x : table().fields)
                 if (x.name == k) f = &x;
-            if (!f) return e = "unknown record field '" + k + "'", false;
+            if (!f) return e = "unknown record field '" + clipText(k) + "'", false;
             std::string err;
             if (!f->read(v, val, ctx, err)) return e = k + ": " + err, false;
         }
@@ -504,7 +544,7 @@ struct Codec<std::shared_ptr<A>> {
         if (!j.is_string()) return e = "expected an asset name", false;
         std::string err;
         v = Assets::load<std::remove_const_t<A>>(j.get<std::string>(), err);
-        if (!v) ctx.report("asset '" + j.get<std::string>() + "': " + err);
+        if (!v) ctx.report("asset '" + clipText(j.get<std::string>()) + "': " + err);
         return true;
     }
     static json write(const std::shared_ptr<A>& v) { return v ? json(Assets::nameOf(v.get())) : json(nullptr); }

@@ -2,10 +2,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "engine/core/engine.h"
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/scene/json_file.h"
 #include "engine/scene/reflect.h"
 
@@ -57,6 +60,12 @@ public:
                 ctx_.report("unknown field");
                 continue;
             }
+            // A value read twice would free storage that the first read's pending reference fix-ups
+            // point into; the first value stands.
+            if (!fieldsRead_.emplace(&c, f).second) {
+                ctx_.report("set twice in this file; the first value is kept");
+                continue;
+            }
             std::string err;
             if (!f->read(c, v, ctx_, err)) ctx_.report("wrong value: " + err);
             else if (f->sceneIndex && f->intValue) checkIndex(f->intValue(c));
@@ -84,7 +93,7 @@ public:
             std::string type = cj["type"].get<std::string>();
             const TypeInfo* t = Reflection::find(type);
             if (!t || !t->factory) {
-                ctx_.report("unknown component type '" + type + "'");
+                ctx_.report("unknown component type '" + clipText(type) + "'");
                 continue;
             }
             std::unique_ptr<Component> c = t->factory();
@@ -101,6 +110,7 @@ public:
             ctx_.report("expected an object");
             return;
         }
+        std::map<const Component*, std::string> overridden;
         for (auto& [key, fields] : set.items()) {
             ctx_.setWhere(o.name(), "set." + key);
             std::string path, type = key;
@@ -123,7 +133,11 @@ public:
                 for (auto& c : target->components())
                     if (std::type_index(typeid(*c)) == ti->type) comp = c.get();
             if (!comp) {
-                ctx_.report("the copy has no component '" + type + "'");
+                ctx_.report("the copy has no component '" + clipText(type) + "'");
+                continue;
+            }
+            if (auto [it, fresh] = overridden.emplace(comp, key); !fresh) {
+                ctx_.report("overrides the same component as '" + clipText(it->second) + "'; ignored");
                 continue;
             }
             if (!fields.is_object()) {
@@ -134,13 +148,23 @@ public:
         }
     }
 
-    GameObject* build(const json& j, Transform* parent, bool asTemplate) {
+    /// `depth` counts the objects above this one (0 for a root).
+    GameObject* build(const json& j, Transform* parent, bool asTemplate, int depth = 0) {
         if (!j.is_object()) {
             ctx_.setWhere(parent ? parent->gameObject().name() : "", "children");
             ctx_.report("expected an object");
             return nullptr;
         }
-        std::string name = j.value("name", std::string("GameObject"));
+        ctx_.readingLive = !asTemplate;
+        std::string name = "GameObject";
+        if (auto it = j.find("name"); it != j.end()) {
+            if (it->is_string()) {
+                name = it->get<std::string>();
+            } else {
+                ctx_.setWhere(name, "name");
+                ctx_.report("expected a string");
+            }
+        }
         GameObject* o = nullptr;
         if (j.contains("instance")) {
             std::string tid = j["instance"].is_string() ? j["instance"].get<std::string>() : "";
@@ -148,12 +172,17 @@ public:
             GameObject* tpl = engine_.templateById(tid);
             if (!tpl) {
                 ctx_.setWhere(name, "instance");
-                ctx_.report("unknown template '" + tid + "'");
+                ctx_.report("unknown template '" + clipText(tid) + "'");
+                return nullptr;
+            }
+            if (depth + heightOf(*tpl) > kMaxSceneDepth) {
+                ctx_.setWhere(name, "instance");
+                ctx_.report(tooDeep());
                 return nullptr;
             }
             o = engine_.cloneObject(*tpl, nullptr);
             if (asTemplate) engine_.releaseToTemplates(o);  // a template made from another template
-            if (j.contains("name")) o->setName(name);
+            if (j.contains("name") && j["name"].is_string()) o->setName(name);
             name = o->name();
         } else {
             auto up = std::make_unique<GameObject>(name);
@@ -186,7 +215,8 @@ public:
                 if (v.is_string()) o->setTag(v.get<std::string>());
                 else ctx_.report("expected a string");
             } else if (k == "layer") {
-                if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < 32) o->setLayer(v.get<int>());
+                // Unsigned first: a large value read as int would wrap into range.
+                if (v.is_number_unsigned() && v.get<std::uint64_t>() < 32) o->setLayer(static_cast<int>(v.get<std::uint64_t>()));
                 else ctx_.report("expected a layer 0..31");
             } else if (k == "active") {
                 if (v.is_boolean()) o->activeSelf_ = v.get<bool>();
@@ -205,8 +235,11 @@ public:
             if (!j["children"].is_array()) {
                 ctx_.setWhere(name, "children");
                 ctx_.report("expected an array");
+            } else if (!j["children"].empty() && depth + 1 >= kMaxSceneDepth) {
+                ctx_.setWhere(name, "children");
+                ctx_.report(tooDeep());
             } else {
-                for (const json& c : j["children"]) build(c, &o->transform(), asTemplate);
+                for (const json& c : j["children"]) build(c, &o->transform(), asTemplate, depth + 1);
             }
         }
         return o;
@@ -217,10 +250,27 @@ public:
         ctx_.fixups.clear();
     }
 
+    static std::string tooDeep() {
+        return "objects nested deeper than " + std::to_string(kMaxSceneDepth) + " levels; the rest is skipped";
+    }
+
+    /// Levels in the subtree of `o` (1 for a leaf), without recursion.
+    static int heightOf(GameObject& o) {
+        int height = 0;
+        std::vector<std::pair<Transform*, int>> stack{{&o.transform(), 1}};
+        while (!stack.empty()) {
+            auto [t, level] = stack.back();
+            stack.pop_back();
+            height = std::max(height, level);
+            for (int i = 0; i < t->childCount(); ++i) stack.push_back({t->getChild(i), level + 1});
+        }
+        return height;
+    }
 
 private:
     Engine& engine_;
     LoadContext& ctx_;
+    std::set<std::pair<const Component*, const FieldInfo*>> fieldsRead_;
 };
 
 }  // namespace
@@ -245,8 +295,16 @@ std::vector<std::string> SceneLoader::readBuildTable(const std::string& assetsRo
         if (err) *err = "scenes/build.json: expected {\"scenes\": [...]}";
         return out;
     }
-    for (auto& s : j["scenes"])
-        if (s.is_string()) out.push_back("scenes/" + s.get<std::string>());
+    for (auto& s : j["scenes"]) {
+        if (!s.is_string()) continue;
+        std::string name = "scenes/" + s.get<std::string>(), why;
+        // An entry that leaves the assets folder keeps its index but names nothing loadable.
+        if (!Assets::validName(name, why)) {
+            if (err) *err = "scenes/build.json: " + why;
+            name = "scenes/";
+        }
+        out.push_back(std::move(name));
+    }
     return out;
 }
 
@@ -265,7 +323,15 @@ bool SceneLoader::load(Engine& engine, const std::string& path, std::vector<Scen
         ctx.report("a scene file is a JSON object");
         return false;
     }
-    sceneName = j.value("name", std::filesystem::path(path).stem().string());
+    sceneName = std::filesystem::path(path).stem().string();
+    if (auto it = j.find("name"); it != j.end()) {
+        if (it->is_string()) {
+            sceneName = it->get<std::string>();
+        } else {
+            ctx.setWhere("", "name");
+            ctx.report("expected a string");
+        }
+    }
     Builder b(engine, ctx);
     std::string dir = std::filesystem::path(path).parent_path().string();
     std::string root = engine.assetsRoot();
@@ -276,9 +342,14 @@ bool SceneLoader::load(Engine& engine, const std::string& path, std::vector<Scen
         if (!seen.insert(file).second) return;
         json tj;
         std::string e;
-        if (!readJsonFile(root + "/" + file, tj, e)) {
+        if (!Assets::validName(file, e) || !readJsonFile(root + "/" + file, tj, e)) {
             ctx.setWhere("", "include");
-            ctx.report("include '" + file + "': " + e);
+            ctx.report("include '" + clipText(file) + "': " + e);
+            return;
+        }
+        if (!tj.is_object()) {
+            ctx.setWhere("", "include");
+            ctx.report("include '" + clipText(file) + "': a template file is a JSON object");
             return;
         }
         if (tj.contains("include") && tj["include"].is_array())

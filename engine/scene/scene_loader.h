@@ -27,6 +27,10 @@ struct SceneReport {
     std::string toString() const;
 };
 
+/// Deepest object nesting a scene or template file may build (roots are level 1). Deeper children are
+/// reported and skipped, so no hierarchy walk of the engine can run out of stack.
+inline constexpr int kMaxSceneDepth = 128;
+
 class SceneLoader {
 public:
     /// Builds the scene's objects (not yet live: the engine activates `roots` afterwards).

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -17,6 +18,8 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/core/file_read.h"
+
 namespace hn {
 
 namespace fs = std::filesystem;
@@ -24,9 +27,61 @@ using nlohmann::json;
 
 namespace {
 
+// A preferences file is a few kilobytes; anything this large is not one.
+constexpr std::size_t kMaxPrefsBytes = std::size_t(16) << 20;
+
 std::string errnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
 
 bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+bool validUtf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        std::size_t more = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : 4;
+        if (more == 4 || more >= s.size() - i) {
+            if (more != 0) return false;
+        }
+        std::uint32_t cp = more == 0 ? c : more == 1 ? c & 0x1Fu : more == 2 ? c & 0x0Fu : c & 0x07u;
+        for (std::size_t k = 1; k <= more; ++k) {
+            unsigned char d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3Fu);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8 either.
+        if ((more == 1 && cp < 0x80) || (more == 2 && cp < 0x800) || (more == 3 && cp < 0x10000) ||
+            cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+// The string with every byte sequence that is not UTF-8 replaced by U+FFFD.
+std::string replaceInvalid(const std::string& s) {
+    return json::parse(json(s).dump(-1, ' ', false, json::error_handler_t::replace)).get<std::string>();
+}
+
+std::string toHex(std::string_view s) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : s) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+bool fromHex(std::string_view hex, std::string& out) {
+    if (hex.size() % 2 != 0) return false;
+    out.clear();
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        unsigned v = 0;
+        auto r = std::from_chars(hex.data() + i, hex.data() + i + 2, v, 16);
+        if (r.ec != std::errc() || r.ptr != hex.data() + i + 2) return false;
+        out += static_cast<char>(v);
+    }
+    return true;
+}
 
 // The double that prints as the shortest decimal of `f` ("0.1", not "0.10000000149011612"), when it still
 // converts back to exactly `f`; otherwise the exact value of `f`, which always does.
@@ -64,30 +119,36 @@ json fileEntry(const std::variant<int, float, std::string>& v) {
         }
     } else {
         entry["type"] = "string";
-        entry["value"] = std::get<std::string>(v);
+        const auto& text = std::get<std::string>(v);
+        if (validUtf8(text)) {
+            entry["value"] = text;
+        } else {
+            // JSON text is UTF-8: the exact bytes go beside a readable replacement.
+            entry["value"] = replaceInvalid(text);
+            entry["bytes"] = toHex(text);
+        }
     }
     return entry;
 }
 
-// Reads the whole file; returns 0 or the errno of the failure.
-int readWhole(const fs::path& path, std::string& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    out.clear();
-    char buf[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            int err = errno;
-            ::close(fd);
-            return err;
+// Follows symbolic links from `path` to where they lead (which need not exist yet): the file the store
+// reads and replaces, so a linked preferences file keeps its link. Returns 0 or an errno.
+int followLinks(const fs::path& path, fs::path& out) {
+    fs::path p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            out = p;
+            return 0;
         }
-        if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
+        char buf[PATH_MAX];
+        ssize_t n = ::readlink(p.c_str(), buf, sizeof buf);
+        if (n < 0) return errno;
+        if (static_cast<std::size_t>(n) >= sizeof buf) return ENAMETOOLONG;
+        fs::path target(std::string(buf, static_cast<std::size_t>(n)));
+        p = target.is_absolute() ? target : p.parent_path() / target;
     }
-    ::close(fd);
-    return 0;
+    return ELOOP;
 }
 
 // Temporary file beside the target (same folder, so the rename cannot cross file systems), written,
@@ -191,28 +252,50 @@ fs::path PrefStore::defaultPath() {
 
 PrefLoad PrefStore::open(const fs::path& path) {
     path_ = path;
+    target_ = path;
     values_.clear();
     dirty_ = false;
     retryPending_ = true;
     writeBlocked_ = false;
 
-    std::string text;
-    if (int err = readWhole(path, text); err != 0) {
-        if (err == ENOENT) return PrefLoad::Missing;
+    auto unreadable = [&](const std::string& why) {
         writeBlocked_ = true;
-        warn("preferences: cannot read " + path.string() + " (" + errnoText(err) +
+        warn("preferences: cannot read " + path.string() + " (" + why +
              "); starting from defaults and leaving the file as it is");
         return PrefLoad::Unreadable;
+    };
+    if (int err = followLinks(path, target_); err != 0) return unreadable(errnoText(err));
+    struct stat st {};
+    if (::lstat(target_.c_str(), &st) != 0) {
+        if (errno == ENOENT) return PrefLoad::Missing;
+        return unreadable(errnoText(errno));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        // A device, FIFO or folder is never read (it may block or never end), moved or replaced.
+        writeBlocked_ = true;
+        warn("preferences: " + path.string() + " is " + fileKindName(st.st_mode) +
+             ", not a regular file; leaving it alone and keeping preferences in memory only");
+        return PrefLoad::NotAFile;
+    }
+    std::string text, why;
+    if (static_cast<unsigned long long>(st.st_size) > kMaxPrefsBytes) return loadFrom({}, "larger than 16 MB");
+    if (!readRegularFile(target_.string(), text, why, kMaxPrefsBytes)) {
+        if (why.starts_with("larger than")) return loadFrom({}, "larger than 16 MB");
+        return unreadable(why);
     }
     return loadFrom(text);
 }
 
-PrefLoad PrefStore::loadFrom(const std::string& text) {
+PrefLoad PrefStore::loadFrom(const std::string& text, std::optional<std::string> problem) {
     std::map<std::string, Value> loaded;
-    std::optional<std::string> problem;
 
-    json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) {
+    // The parser stops at a NUL byte; what follows it would be lost without a word.
+    const std::size_t nul = problem ? std::string::npos : text.find('\0');
+    json doc = problem || nul != std::string::npos ? json(nullptr) : json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (problem) {
+    } else if (nul != std::string::npos) {
+        problem = "a NUL byte at offset " + std::to_string(nul);
+    } else if (doc.is_discarded()) {
         problem = "not valid JSON";
     } else if (!doc.is_object()) {
         problem = "not a JSON object";
@@ -220,10 +303,18 @@ PrefLoad PrefStore::loadFrom(const std::string& text) {
         // Values up to half a step past FLT_MAX still round to FLT_MAX; anything larger is no float.
         const double floatLimit = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
         for (const auto& [key, entry] : doc.items()) {
-            std::string where = "key \"" + key + "\": ";
+            std::string where = "key \"" + clipText(key) + "\": ";
             if (!entry.is_object()) {
                 problem = where + "not an object";
                 break;
+            }
+            // A key that is not UTF-8 is written under a readable name with its exact bytes beside it.
+            std::string storedKey = key;
+            if (auto kb = entry.find("keyBytes"); kb != entry.end()) {
+                if (!kb->is_string() || !fromHex(kb->get_ref<const std::string&>(), storedKey)) {
+                    problem = where + "\"keyBytes\" is not hexadecimal";
+                    break;
+                }
             }
             auto type = entry.find("type");
             auto value = entry.find("value");
@@ -244,7 +335,7 @@ PrefLoad PrefStore::loadFrom(const std::string& text) {
                     problem = where + "not a 32-bit integer";
                     break;
                 }
-                loaded[key] = static_cast<int>(value->get<std::int64_t>());
+                loaded[storedKey] = static_cast<int>(value->get<std::int64_t>());
             } else if (name == "float") {
                 std::optional<float> f;
                 if (value->is_number()) {
@@ -260,15 +351,23 @@ PrefLoad PrefStore::loadFrom(const std::string& text) {
                     problem = where + "not a float";
                     break;
                 }
-                loaded[key] = *f;
+                loaded[storedKey] = *f;
             } else if (name == "string") {
                 if (!value->is_string()) {
                     problem = where + "not a string";
                     break;
                 }
-                loaded[key] = value->get<std::string>();
+                std::string exact = value->get<std::string>();
+                if (auto bytes = entry.find("bytes"); bytes != entry.end()) {
+                    if (!bytes->is_string() || !fromHex(bytes->get_ref<const std::string&>(), exact)) {
+                        problem = where + "\"bytes\" is not hexadecimal";
+                        break;
+                    }
+                }
+                loaded[storedKey] = std::move(exact);
+                continue;
             } else {
-                problem = where + "unknown type \"" + name + "\"";
+                problem = where + "unknown type \"" + clipText(name) + "\"";
                 break;
             }
         }
@@ -293,11 +392,11 @@ PrefLoad PrefStore::loadFrom(const std::string& text) {
 
 fs::path PrefStore::setAside() const {
     std::string stem =
-        path_.string() + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+        target_.string() + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     // Several damaged files within one second get -1, -2, ... rather than replacing each other.
     for (int n = 0; n < 1000; ++n) {
         fs::path to = n == 0 ? fs::path(stem) : fs::path(stem + "-" + std::to_string(n));
-        int err = renameNoReplace(path_, to);
+        int err = renameNoReplace(target_, to);
         if (err == 0) return to;
         if (err != EEXIST) return {};
     }
@@ -364,11 +463,26 @@ bool PrefStore::save() {
             return false;
         }
         json doc = json::object();
-        for (const auto& [key, value] : values_) doc[key] = fileEntry(value);
-        // Replace, not throw, on bytes that are not UTF-8: a bad key must not cost every other preference.
+        for (const auto& [key, value] : values_)
+            if (validUtf8(key)) doc[key] = fileEntry(value);
+        for (const auto& [key, value] : values_) {
+            if (validUtf8(key)) continue;
+            std::string name = replaceInvalid(key);
+            while (doc.contains(name)) name += "~";  // two keys that differ only in their bad bytes
+            json entry = fileEntry(value);
+            entry["keyBytes"] = toHex(key);
+            doc[name] = std::move(entry);
+        }
         std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
         std::string error;
-        if (!writeAtomically(path_, text, error)) {
+        struct stat st {};
+        if (::lstat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            retryPending_ = false;
+            warn("preferences: not saving over " + path_.string() + ", which is now " + fileKindName(st.st_mode) +
+                 "; changes stay in memory");
+            return false;
+        }
+        if (!writeAtomically(target_, text, error)) {
             retryPending_ = false;
             warn("preferences: not saved (" + error + "); changes stay in memory");
             return false;

@@ -12,14 +12,23 @@
 // value when that shortest decimal would not survive a trip through double), so every float round-trips
 // exactly; non-finite floats are written as the strings "nan", "inf" and "-inf". Members other than "type"
 // and "value" inside an entry are ignored. Anything else (bad JSON, another shape, a value that does not
-// match its type, an int outside 32 bits) makes the whole file damaged: it is renamed aside and the store
-// starts empty.
+// match its type, an int outside 32 bits, a NUL byte, more than 16 MB) makes the whole file damaged: it is
+// renamed aside and the store starts empty.
+//
+// JSON text is UTF-8, and keys and strings may hold any bytes. A string value that is not valid UTF-8 is
+// written with U+FFFD for each bad sequence in "value" and its exact bytes in hexadecimal in "bytes"; a key
+// that is not valid UTF-8 is written under its replaced form (with "~" appended until unique) and its exact
+// bytes in "keyBytes". Readers that know these members restore the exact bytes; others see the replacement.
+//
+// Only a regular file (or no file) is read or replaced. Symbolic links are followed: the file they lead to
+// is read and replaced (the temporary file is made in its folder), and the link stays a link.
 //
 // Main thread only.
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -45,6 +54,8 @@ enum class PrefLoad {
     Damaged,     ///< the file was renamed aside; the store starts empty
     Unreadable,  ///< the file exists but could not be read or set aside; the store starts empty and never
                  ///< writes over it this session
+    NotAFile,    ///< the path is a folder, device, FIFO or socket: never read, moved or replaced; the
+                 ///< store runs from memory this session
 };
 
 /// Typed key-value preferences. Default-constructed it lives in memory only (tests); open() binds it to
@@ -121,11 +132,12 @@ private:
     void set(const std::string& key, Value value);
     void changed(PrefEvent event);
     void warn(const std::string& text) const;
-    PrefLoad loadFrom(const std::string& text);
+    PrefLoad loadFrom(const std::string& text, std::optional<std::string> problem = std::nullopt);
     std::filesystem::path setAside() const;
 
     std::map<std::string, Value> values_;
     std::filesystem::path path_;
+    std::filesystem::path target_;  // path_ with symbolic links followed: the file read and replaced
     Listener listener_;
     WarningHandler warn_;
     bool dirty_ = false;

@@ -19,7 +19,8 @@ Font* uiFont(std::string_view name, bool bold) {
     auto it = fonts.find(file);
     if (it != fonts.end()) return it->second.get();
     std::string err, key(file);
-    auto font = Font::load(Assets::path(key), 32, &err);
+    std::unique_ptr<Font> font;
+    if (Assets::validName(key, err)) font = Font::load(Assets::path(key), 32, &err);
     if (!font) Log::error("font '" + key + "': " + err);
     Font* raw = font.get();
     fonts.emplace(std::move(key), std::move(font));  // a failure is kept too, so it is reported once

@@ -71,8 +71,9 @@ void OboronaKurboZoze::chekNight() {
     lvl = custom ? PlayerPrefs::getInt(prefkeys::kCustom, 2) : PlayerPrefs::getInt(prefkeys::kLvl, 1);
 
     DancerRanges dancer = dancerTimer ? dancerTimer() : DancerRanges{};
-    int row = lvl - kFirstNight;
-    if (row >= 0 && row < static_cast<int>(std::size(kNights))) {
+    // Wide: the stored night may be any int.
+    long long row = static_cast<long long>(lvl) - kFirstNight;
+    if (row >= 0 && row < static_cast<long long>(std::size(kNights))) {
         const NightRow& n = kNights[row];
         timeZozeGeneration = n.zozeGeneration;
         timeZoze = n.zoze;

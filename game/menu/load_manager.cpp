@@ -88,7 +88,7 @@ void LoadManager::showProgress() {
         isDay = false;
     }
     for (size_t i = 0; i < customButton.size(); ++i)
-        if (auto* b = customButton[i].get()) b->interactable = static_cast<int>(i) < currentLvl - 1;
+        if (auto* b = customButton[i].get()) b->interactable = static_cast<long long>(i) < currentLvl - 1LL;
     if (currentLvl >= 7) setActive(beskText, true);
 }
 

@@ -1,10 +1,9 @@
 #include "game/menu/text_table.h"
 
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/file_read.h"
 #include "engine/scene/assets.h"
 
 namespace hn {
@@ -31,6 +30,11 @@ void TextTable::reindex() {
 
 std::shared_ptr<TextTable> TextTable::parse(const std::string& jsonText, std::string& err) {
     nlohmann::ordered_json j;
+    // The parser would stop at a NUL byte and drop the rest unread.
+    if (auto nul = jsonText.find('\0'); nul != std::string::npos) {
+        err = "bad JSON: a NUL byte at offset " + std::to_string(nul);
+        return nullptr;
+    }
     try {
         j = nlohmann::ordered_json::parse(jsonText);
     } catch (const std::exception& e) {
@@ -45,7 +49,7 @@ std::shared_ptr<TextTable> TextTable::parse(const std::string& jsonText, std::st
     table->entries.reserve(j.size());
     for (auto& [k, v] : j.items()) {
         if (!v.is_string()) {
-            err = "key '" + k + "': expected a text";
+            err = "key '" + clipText(k) + "': expected a text";
             return nullptr;
         }
         table->entries.push_back({k, v.get<std::string>()});
@@ -55,14 +59,11 @@ std::shared_ptr<TextTable> TextTable::parse(const std::string& jsonText, std::st
 }
 
 std::shared_ptr<TextTable> TextTable::load(const std::string& name, std::string& err) {
-    std::ifstream in(Assets::path(name), std::ios::binary);
-    if (!in) {
-        err = "cannot read " + Assets::path(name);
-        return nullptr;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), err);
+    std::string text;
+    if (!Assets::readFile(name, text, err)) return nullptr;
+    auto table = parse(text, err);
+    if (!table) err = Assets::path(name) + ": " + err;
+    return table;
 }
 
 void TextTable::registerLoader() { Assets::setLoader<TextTable>(&TextTable::load); }

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
+#include "engine/core/math.h"
 #include "engine/services/player_prefs.h"
 #include "game/menu/init_deal.h"
 #include "game/night/cctv.h"
@@ -56,7 +57,7 @@ void EnergyGG::gameWin() {
 }
 
 Routine EnergyGG::LoadMenu() {
-    day1 = CCTV::customNight() ? PlayerPrefs::getInt("custom", 1) + 1 : PlayerPrefs::getInt("lvl", 1);
+    day1 = CCTV::customNight() ? addSaturating(PlayerPrefs::getInt("custom", 1), 1) : PlayerPrefs::getInt("lvl", 1);
     setActive(game, false);
     setActive(totalCanvas, false);
     co_await WaitForSeconds(10);

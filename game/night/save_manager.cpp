@@ -1,12 +1,13 @@
 #include "game/night/save_manager.h"
 
+#include "engine/core/math.h"
 #include "engine/services/player_prefs.h"
 #include "game/menu/init_deal.h"
 
 namespace hn {
 
 void SaveManager::nextLvl() {
-    currentLvl = PlayerPrefs::getInt("lvl", 1) + 1;
+    currentLvl = addSaturating(PlayerPrefs::getInt("lvl", 1), 1);
     PlayerPrefs::setInt("lvl", currentLvl);
 }
 

@@ -10,6 +10,9 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 
 #include "app/options.h"
 #include "app/runner.h"
@@ -101,6 +104,64 @@ TEST(Runner, ScriptLinesAreCheckedAndOneThatNamesNothingFails) {
     EXPECT_NE(run("--seconds 0.5 --input " + (d.path / "syntax.txt").string()).exit, 0);
     std::ofstream(d.path / "nothing.txt") << "0.1 press Nowhere/Button\n";
     EXPECT_NE(run("--seconds 0.5 --input " + (d.path / "nothing.txt").string()).exit, 0);
+}
+
+TEST(Runner, NonFiniteAndHugeTimesAreBadArgumentsWithExitTwo) {
+    TempDir d;
+    std::vector<std::string> bad = {"--seconds nan", "--seconds inf", "--seconds -inf", "--seconds 1e308",
+                                    "--seconds 1e19", "--seconds 1e400", "--ad-seconds nan"};
+    for (const char* t : {"nan", "inf", "-nan", "1e999"}) {
+        fs::path script = d.path / (std::string("script-") + t + ".txt");
+        std::ofstream(script) << t << " key down e\n0.1 key up e\n";
+        bad.push_back("--seconds 0.2 --input " + script.string());
+    }
+    for (const std::string& a : bad) EXPECT_EQ(run(a).exit, 2) << a;
+}
+
+TEST(Runner, StoredExtremesAndBytesThatAreNotUtf8RunEveryScene) {
+    // Every stored int the game reads, at both ends of the range, and a string that is not UTF-8.
+    const char* keys[] = {"lvl", "custom", "customDay", "save", "deathCount", "sl", "mode", "money", "skin",
+                          "quality", "recmin", "recsec", "recsht", "surv1", "recminKeys", "recsecKeys"};
+    for (const char* value : {"-2147483648", "2147483647"}) {
+        std::string sets;
+        for (const char* k : keys) sets += std::string(" --set ") + k + "=" + value;
+        for (int scene = 0; scene < 9; ++scene) {
+            Result r = run("--scene " + std::to_string(scene) + sets + " --set 'name=\xff\xfe' --seconds 0.3 --dump-prefs");
+            EXPECT_LE(r.exit, 1) << "scene " << scene << " with " << value;  // no signal, no abort
+            if (r.exit != 0) continue;
+            auto last = nlohmann::json::parse(r.out.substr(r.out.rfind('{')));
+            EXPECT_EQ(last["name"], "\xef\xbf\xbd\xef\xbf\xbd") << scene;
+        }
+    }
+}
+
+TEST(Runner, APrefsPathThatIsNoRegularFileIsLeftAloneAndTheRunGoesOn) {
+    TempDir d;
+    fs::path fifo = d.path / "fifo", folder = d.path / "folder", device = d.path / "null";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_directories(folder);
+    std::vector<fs::path> paths = {fifo, folder};
+    if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) paths.push_back(device);
+    for (const fs::path& p : paths) {
+        struct stat before {};
+        ASSERT_EQ(::lstat(p.c_str(), &before), 0);
+        std::string cmd = std::string(HN_BINARY) + " --headless --prefs " + p.string() +
+                          " --set lvl=2 --seconds 0.1 2>&1 >/dev/null";
+        FILE* pipe = popen(cmd.c_str(), "r");
+        ASSERT_TRUE(pipe);
+        std::string err;
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) err.append(buf, n);
+        int status = pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << p;
+        EXPECT_NE(err.find(p.string() + " is a"), std::string::npos) << err;
+        struct stat after {};
+        ASSERT_EQ(::lstat(p.c_str(), &after), 0) << p;
+        EXPECT_EQ(after.st_ino, before.st_ino) << p;
+        EXPECT_EQ(after.st_mode, before.st_mode) << p;
+    }
+    for (auto& e : fs::directory_iterator(d.path))
+        EXPECT_EQ(e.path().string().find(".damaged-"), std::string::npos) << e.path();
 }
 
 TEST(ScriptParser, ParsesEveryCommandKind) {

@@ -109,6 +109,27 @@ TEST_F(AudioClipCacheTest, FailuresAreRememberedAndWarnedOnceWhenNobodyAsks) {
     EXPECT_TRUE(cache_.get("missing"));
 }
 
+TEST_F(AudioClipCacheTest, NamesStayInsideTheSoundsFolder) {
+    fs::create_directories(root_ / "sounds" / "folder.wav");
+    const std::string outside = (root_ / "outside.wav").string();
+    std::ofstream(outside, std::ios::binary) << std::string(reinterpret_cast<const char*>(encodeWav(*makeTone(60, 0.1f)).data()), 100);
+    struct Case {
+        std::string name;
+        const char* error;
+    } cases[] = {
+        {outside, "absolute path"},
+        {"doors/../../outside", "leaves the assets folder"},
+        {"./hum", "leaves the assets folder"},
+        {"doors/", "names a folder"},
+        {"folder.wav", "not found"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(cache_.get(c.name, &error)) << c.name;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+    }
+}
+
 TEST_F(AudioClipCacheTest, ReleasesOnlyClipsNobodyHolds) {
     auto held = cache_.get("hum");
     cache_.get("doors/creak");

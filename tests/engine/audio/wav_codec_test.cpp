@@ -179,6 +179,19 @@ TEST(WavCodec, DropsPartialLastFrameAndSkipsUnknownChunks) {
     EXPECT_EQ(clip->frames(), 101u);
 }
 
+TEST(WavCodec, AcceptsAShortRiffSizeWhenTheDataChunkIsWhole) {
+    const auto bytes = encodeWav(*stereoRamp(), WavEncoding::Pcm16);
+    for (std::uint32_t riff : {4u, 20u, std::uint32_t(bytes.size() - 20)}) {
+        auto b = bytes;
+        for (int i = 0; i < 4; ++i) b[4 + std::size_t(i)] = std::uint8_t(riff >> (8 * i));
+        b.insert(b.end(), {'J', 'U', 'N', 'K', 0xFF, 0xFF, 0xFF, 0x7F});  // a trailer that is never read
+        std::string error;
+        const auto clip = decodeWav(b, "short", &error);
+        ASSERT_TRUE(clip) << riff << ": " << error;
+        EXPECT_EQ(clip->frames(), 101u) << riff;
+    }
+}
+
 TEST(OggCodec, DecodesStereoVorbis) {
     std::string error;
     const auto clip = AudioClip::load(fixture("tone_440_880.ogg"), "", &error);

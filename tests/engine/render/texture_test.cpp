@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/render/register_render.h"
 #include "engine/render/render_resources.h"
@@ -120,6 +121,65 @@ TEST(TexturePixels, EditsBumpTheVersion) {
     EXPECT_NEAR(t.getPixel(1, 1).g, 0.5f, 1.0f / 255);
     EXPECT_EQ(t.getPixel(9, 9), Color::clear());
     EXPECT_EQ(t.runtimeMemorySize() - sizeof(Texture), 4u * 2 * 4);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<uint8_t> pngHeader(uint32_t w, uint32_t h) {
+    std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (uint32_t v : {w, h})
+        for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(v >> s));
+    b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});  // depth, RGBA, compression, filter, interlace, CRC
+    return b;
+}
+
+TEST(TextureFiles, BadNamesAndBadFilesAreReportedAndSkipped) {
+    registerRenderTypes();
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("hn_tex_" + std::to_string(::getpid()));
+    fs::create_directories(root / "textures" / "folder.png");
+    const std::string oldRoot = Assets::root();
+    Assets::setRoot(root.string());
+    auto put = [&](const std::string& name, std::vector<uint8_t> bytes) {
+        std::ofstream(root / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    };
+    // An image chunk longer than the file: the decoder's offset check fails without a reason.
+    std::vector<uint8_t> lying = pngHeader(4, 4);
+    lying.insert(lying.end(), {0x80, 0, 0, 0, 'I', 'D', 'A', 'T', 1, 2, 3, 4});
+    put("textures/lying.png", lying);
+    put("textures/huge.png", pngHeader(20000, 20000));
+    put("textures/big.png", pngHeader(5000, 5000));
+    put("textures/empty.png", {});
+    struct Case {
+        const char* name;
+        const char* error;
+    } cases[] = {
+        {"", "empty asset name"},
+        {"textures", "not a regular file (a folder)"},
+        {"textures/folder.png", "not a regular file (a folder)"},
+        {"textures/", "names a folder"},
+        {"/etc/hostname", "is an absolute path"},
+        {"textures/../../x.png", "leaves the assets folder"},
+        {"textures/missing.png", "no such file"},
+        {"textures/lying.png", "runs past the end of the file"},
+        {"textures/huge.png", "too large"},
+        {"textures/big.png", "5000x5000 pixels is too large"},
+        {"textures/empty.png", "cannot decode image"},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        std::shared_ptr<Texture> t;
+        ASSERT_NO_THROW(t = Assets::load<Texture>(c.name, err)) << c.name;
+        EXPECT_FALSE(t) << c.name;
+        EXPECT_NE(err.find(c.error), std::string::npos) << c.name << ": " << err;
+    }
+    // The decoder's own null reason never reaches a message unchecked.
+    std::string err;
+    EXPECT_FALSE(Texture::decode(lying.data() + 0, 8, err));
+    Assets::setRoot(oldRoot);
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/services/prefs.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <bit>
@@ -10,6 +12,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -20,7 +24,7 @@ namespace hn {
 
 // Found by the test macros through the enum's namespace.
 void PrintTo(PrefLoad r, std::ostream* os) {
-    static const char* const names[] = {"Loaded", "Missing", "Damaged", "Unreadable"};
+    static const char* const names[] = {"Loaded", "Missing", "Damaged", "Unreadable", "NotAFile"};
     *os << names[static_cast<int>(r)];
 }
 
@@ -255,6 +259,28 @@ TEST_F(PrefFileTest, BytesThatAreNotUtf8DoNotCostTheOtherPreferences) {
     PrefStore back = openStore();
     EXPECT_EQ(back.getInt("night"), 5);
     EXPECT_EQ(back.toJson().size(), 3u);
+    // The exact bytes come back; the file itself is valid UTF-8 JSON with a readable replacement.
+    EXPECT_EQ(back.getString("name"), "bad \xff byte");
+    EXPECT_EQ(back.getInt("key \xfe"), 1);
+    json file = json::parse(readText(path_));
+    EXPECT_EQ(file["name"]["value"], "bad \xef\xbf\xbd byte");
+    EXPECT_EQ(file["name"]["bytes"], "62616420ff2062797465");
+    EXPECT_EQ(file["key \xef\xbf\xbd"]["keyBytes"], "6b657920fe");
+    // Two keys that differ only in their bad bytes stay two keys.
+    back.setInt("key \xfd", 2);
+    ASSERT_TRUE(back.save());
+    PrefStore again = openStore();
+    EXPECT_EQ(again.getInt("key \xfe"), 1);
+    EXPECT_EQ(again.getInt("key \xfd"), 2);
+    EXPECT_EQ(again.toJson().dump(-1, ' ', false, json::error_handler_t::replace).size() > 0, true);
+}
+
+TEST_F(PrefFileTest, TextAfterANulByteIsReportedNotDropped) {
+    writeText(path_, std::string(R"({"a": {"type": "int", "value": 1}})") + '\0' + R"(, "b": ...)");
+    PrefStore s = openStore(PrefLoad::Damaged);
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find("a NUL byte at offset 34"), std::string::npos) << warnings_[0];
+    EXPECT_EQ(damagedCopies().size(), 1u);
 }
 
 TEST_F(PrefFileTest, DeletionsPersist) {
@@ -441,7 +467,7 @@ TEST_F(PrefFileTest, AFileThatCannotBeReadOrKeptAsideIsNeverWrittenOver) {
     warnings_.clear();
     path_ = dir_ / "prefs.json";
     fs::create_directories(path_ / "inside");
-    PrefStore unreadable = openStore(PrefLoad::Unreadable);
+    PrefStore unreadable = openStore(PrefLoad::NotAFile);
     EXPECT_EQ(warnings_.size(), 1u);
     unreadable.setInt("night", 2);
     EXPECT_FALSE(unreadable.save());
@@ -484,6 +510,195 @@ TEST(PrefStoreTest, DefaultPathFollowsXdgThenHome) {
             ::unsetenv(e.name);
         }
     }
+}
+
+}  // namespace
+}  // namespace hn
+
+namespace hn {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// What a preferences path may turn out to be. Each row is set up in a private folder; a row that this
+// machine cannot set up (no mknod or mount without root) is skipped with a note.
+class PrefSpecialFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        dir_ = fs::temp_directory_path() / ("hn-prefs-special-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        for (auto& m : mounts_) std::system(("umount " + m.string() + " 2>/dev/null").c_str());
+        fs::remove_all(dir_);
+    }
+    bool mountTmpfs(const fs::path& at, const std::string& options) {
+        fs::create_directories(at);
+        if (std::system(("mount -t tmpfs -o " + options + " hn-prefs-test " + at.string() + " 2>/dev/null").c_str()) != 0)
+            return false;
+        mounts_.push_back(at);
+        return true;
+    }
+    PrefStore store() {
+        PrefStore s;
+        s.setWarningHandler([this](std::string w) { warnings_.push_back(std::move(w)); });
+        return s;
+    }
+    fs::path dir_;
+    std::vector<fs::path> mounts_;
+    std::vector<std::string> warnings_;
+};
+
+TEST_F(PrefSpecialFiles, OnlyARegularFileIsReadOrReplaced) {
+    struct Row {
+        const char* what;
+        const char* kind;  // in the warning
+        std::function<bool(const fs::path&)> make;
+    };
+    const Row rows[] = {
+        {"character device", "a character device",
+         [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }},
+        {"FIFO", "a FIFO", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0644) == 0; }},
+        {"folder", "a folder", [](const fs::path& p) { return fs::create_directory(p); }},
+        {"link to a FIFO", "a FIFO",
+         [this](const fs::path& p) { return ::mkfifo((dir_ / "fifo2").c_str(), 0644) == 0 && ::symlink("fifo2", p.c_str()) == 0; }},
+    };
+    for (const Row& r : rows) {
+        warnings_.clear();
+        fs::path p = dir_ / (std::string("prefs-") + r.what);
+        if (!r.make(p)) {
+            std::cout << "[ SKIPPED  ] cannot make a " << r.what << " here\n";
+            continue;
+        }
+        struct stat before {};
+        ASSERT_EQ(::lstat(p.c_str(), &before), 0);
+        PrefStore s = store();
+        EXPECT_EQ(s.open(p), PrefLoad::NotAFile) << r.what;
+        ASSERT_EQ(warnings_.size(), 1u) << r.what;
+        EXPECT_NE(warnings_[0].find(p.string()), std::string::npos) << warnings_[0];
+        EXPECT_NE(warnings_[0].find(r.kind), std::string::npos) << warnings_[0];
+        // The session runs from memory; nothing is written, moved aside or put in its place.
+        s.setInt("night", 3);
+        EXPECT_FALSE(s.save()) << r.what;
+        EXPECT_EQ(s.getInt("night"), 3);
+        struct stat after {};
+        ASSERT_EQ(::lstat(p.c_str(), &after), 0) << r.what;
+        EXPECT_EQ(after.st_ino, before.st_ino) << r.what;
+        EXPECT_EQ(after.st_mode, before.st_mode) << r.what;
+        for (const auto& e : fs::directory_iterator(dir_))
+            EXPECT_EQ(e.path().string().find(".damaged-"), std::string::npos) << r.what << ": " << e.path();
+        EXPECT_FALSE(fs::exists(fs::symlink_status(fs::path(p.string() + ".tmp")))) << r.what;
+    }
+}
+
+TEST_F(PrefSpecialFiles, ALinkedFileKeepsItsLinkAndItsTargetGetsTheWrites) {
+    fs::create_directories(dir_ / "real");
+    fs::path target = dir_ / "real" / "prefs.json";
+    { std::ofstream(target) << R"({"night": {"type": "int", "value": 2}})"; }
+    fs::path link = dir_ / "prefs.json";
+    fs::create_symlink("real/prefs.json", link);
+    {
+        PrefStore s = store();
+        ASSERT_EQ(s.open(link), PrefLoad::Loaded);
+        EXPECT_EQ(s.getInt("night"), 2);
+        s.setInt("night", 4);
+        ASSERT_TRUE(s.save());
+        s.setInt("night", 5);
+        ASSERT_TRUE(s.save());
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "real/prefs.json");
+    EXPECT_NE(slurp(target).find("\"value\": 5"), std::string::npos) << slurp(target);
+    EXPECT_FALSE(fs::exists(dir_ / "prefs.json.tmp"));
+    EXPECT_TRUE(warnings_.empty());
+
+    // A link whose target does not exist yet: the first save creates the target, the link stays.
+    fs::path dangling = dir_ / "other.json";
+    fs::create_symlink("real/new.json", dangling);
+    PrefStore s = store();
+    EXPECT_EQ(s.open(dangling), PrefLoad::Missing);
+    s.setInt("night", 1);
+    ASSERT_TRUE(s.save());
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_NE(slurp(dir_ / "real" / "new.json").find("\"night\""), std::string::npos);
+
+    // A damaged target is the file kept aside, beside itself; the link is left as it is.
+    { std::ofstream(target) << "{ damaged"; }
+    PrefStore d = store();
+    EXPECT_EQ(d.open(link), PrefLoad::Damaged);
+    EXPECT_TRUE(fs::is_symlink(link));
+    bool kept = false;
+    for (const auto& e : fs::directory_iterator(dir_ / "real"))
+        kept = kept || e.path().filename().string().rfind("prefs.json.damaged-", 0) == 0;
+    EXPECT_TRUE(kept);
+}
+
+TEST_F(PrefSpecialFiles, AReadOnlyFolderOrAFullDiskLosesNothing) {
+    const std::string saved = R"({"night": {"type": "int", "value": 2}})";
+    fs::path ro = dir_ / "ro", full = dir_ / "full";
+    // As root a folder's mode does not stop writes: a read-only mount does.
+    bool haveReadOnly = false;
+    if (::geteuid() == 0) {
+        if (mountTmpfs(ro, "size=64k")) {
+            { std::ofstream(ro / "prefs.json") << saved; }
+            haveReadOnly = std::system(("mount -o remount,ro " + ro.string() + " 2>/dev/null").c_str()) == 0;
+        }
+    } else {
+        fs::create_directories(ro);
+        { std::ofstream(ro / "prefs.json") << saved; }
+        fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec);
+        haveReadOnly = true;
+    }
+    // A full disk: a tiny file system already filled to the last block.
+    bool haveFull = mountTmpfs(full, "size=16k");
+    if (haveFull) {
+        { std::ofstream(full / "prefs.json") << saved; }
+        std::ofstream fill(full / "filler", std::ios::binary);
+        std::string block(4096, 'x');
+        for (int i = 0; i < 16 && fill.write(block.data(), block.size()); ++i) {}
+    }
+    for (const fs::path& folder : {ro, full}) {
+        if (folder == ro ? !haveReadOnly : !haveFull) {
+            std::cout << "[ SKIPPED  ] cannot make a " << (folder == ro ? "read-only folder" : "full disk") << " here\n";
+            continue;
+        }
+        warnings_.clear();
+        PrefStore s = store();
+        ASSERT_EQ(s.open(folder / "prefs.json"), PrefLoad::Loaded) << folder;
+        s.setString("name", std::string(20000, 'n'));  // more than the disk has left
+        EXPECT_FALSE(s.save()) << folder;
+        EXPECT_TRUE(s.dirty());
+        ASSERT_EQ(warnings_.size(), 1u) << folder;
+        EXPECT_NE(warnings_[0].find("not saved"), std::string::npos) << warnings_[0];
+        EXPECT_EQ(slurp(folder / "prefs.json"), saved) << folder;
+        EXPECT_FALSE(fs::exists(folder / "prefs.json.tmp")) << folder;
+        EXPECT_EQ(s.getString("name").size(), 20000u);
+    }
+    if (::geteuid() != 0) fs::permissions(ro, fs::perms::owner_all);
+}
+
+TEST_F(PrefSpecialFiles, AnOversizedFileIsDamagedNotReadWhole) {
+    fs::path p = dir_ / "prefs.json";
+    {
+        std::ofstream out(p, std::ios::binary);
+        out << "{\"a\": \"";
+        std::string block(1 << 20, 'a');
+        for (int i = 0; i < 17; ++i) out << block;
+        out << "\"}";
+    }
+    PrefStore s = store();
+    EXPECT_EQ(s.open(p), PrefLoad::Damaged);
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find("larger than 16 MB"), std::string::npos) << warnings_[0];
 }
 
 }  // namespace
