@@ -9,13 +9,15 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/register_render.h"
+#include "engine/render/renderer.h"
 #endif
 #ifdef HN_HAVE_UI
-#include "engine/ui/register_ui.h"
 #include "engine/ui/button.h"
+#include "engine/ui/register_ui.h"
 #include "engine/ui/ui_press.h"
 #endif
 #ifdef HN_HAVE_ANIM
+#include "engine/anim/animator.h"
 #include "engine/anim/register_anim.h"
 #endif
 #ifdef HN_HAVE_PHYSICS
@@ -69,6 +71,9 @@ std::string describeCall(const EventBinding& b) {
 // Joins between modules that do not link each other: colliders take render meshes, the navmesh takes the
 // static colliders.
 void connectModules() {
+#if defined(HN_HAVE_ANIM) && defined(HN_HAVE_RENDER)
+    Animator::visibilityQuery = [](const GameObject& o) { return Renderer::anyVisibleUnder(o); };
+#endif
 #if defined(HN_HAVE_PHYSICS) && defined(HN_HAVE_RENDER)
     MeshCollider::setMeshSource([](const GameObject& o, std::vector<Vec3>& v, std::vector<uint32_t>& t) {
         auto* f = o.getComponent<MeshFilter>();

@@ -8,6 +8,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/assets.h"
 #include "engine/scene/reflect.h"
@@ -18,6 +19,7 @@ void registerRenderTypes() {
     Reflection::add<Camera>("Camera");
     Reflection::add<MeshFilter>("MeshFilter");
     Reflection::add<MeshRenderer>("MeshRenderer");
+    Reflection::add<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     Reflection::add<Light>("Light");
     Reflection::add<RenderSettings>("RenderSettings");
 
