@@ -9,7 +9,6 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/register_render.h"
-#include "engine/render/renderer.h"
 #endif
 #ifdef HN_HAVE_UI
 #include "engine/ui/button.h"
@@ -17,8 +16,10 @@
 #include "engine/ui/ui_press.h"
 #endif
 #ifdef HN_HAVE_ANIM
-#include "engine/anim/animator.h"
 #include "engine/anim/register_anim.h"
+#endif
+#ifdef HN_HAVE_MODEL
+#include "engine/model/model.h"
 #endif
 #ifdef HN_HAVE_PHYSICS
 #include "engine/physics/mesh_collider.h"
@@ -71,9 +72,6 @@ std::string describeCall(const EventBinding& b) {
 // Joins between modules that do not link each other: colliders take render meshes, the navmesh takes the
 // static colliders.
 void connectModules() {
-#if defined(HN_HAVE_ANIM) && defined(HN_HAVE_RENDER)
-    Animator::visibilityQuery = [](const GameObject& o) { return Renderer::anyVisibleUnder(o); };
-#endif
 #if defined(HN_HAVE_PHYSICS) && defined(HN_HAVE_RENDER)
     MeshCollider::setMeshSource([](const GameObject& o, std::vector<Vec3>& v, std::vector<uint32_t>& t) {
         auto* f = o.getComponent<MeshFilter>();
@@ -107,6 +105,9 @@ void registerAllTypes() {
 #endif
 #ifdef HN_HAVE_ANIM
     registerAnimTypes();
+#endif
+#ifdef HN_HAVE_MODEL
+    registerModelTypes();  // after render and anim: it routes their assets named inside models
 #endif
 #ifdef HN_HAVE_PHYSICS
     registerPhysicsTypes();

@@ -121,6 +121,7 @@ private:
     uint64_t visibleStamp_ = 0;
     mutable Bounds cachedBounds_, cachedLocal_;
     mutable uint64_t cachedWorld_ = 0;  // 0: nothing cached (versions start at 1)
+    uint64_t lodSkipStamp_ = 0;  // the camera pass an LOD group left this renderer out of
 };
 
 }  // namespace hn
