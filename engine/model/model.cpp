@@ -527,7 +527,7 @@ private:
             const std::string what = "animation " + std::to_string(ai);
             auto clip = std::make_shared<AnimationClip>();
             clip->name = src.name.empty() ? "animation" + std::to_string(ai) : src.name;
-            clip->loop = true;
+            clip->loop = false;
             if (src.extras.IsObject() && src.extras.Has("loop") && src.extras.Get("loop").IsBool())
                 clip->loop = src.extras.Get("loop").Get<bool>();
             for (size_t ci = 0; ci < src.channels.size(); ++ci) {

@@ -12,8 +12,8 @@
 //   "models/x.gltf#mesh<i>"          glTF mesh i as a Mesh; "#mesh<i>.skin<j>" with skin j's bind poses
 //   "models/x.gltf#material<i>"      glTF material i as a MaterialAsset
 //   "models/x.gltf#<animation>"      an animation as an AnimationClip; ":once" or ":loop" after the name
-//                                    overrides the clip's looping (default: the animation's extras "loop",
-//                                    else looping)
+//                                    overrides the clip's looping (default: the animation's extras
+//                                    "loop", else playing once)
 
 #include <map>
 #include <memory>

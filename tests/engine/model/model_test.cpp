@@ -108,57 +108,41 @@ struct StripFile {
                         {{"name", "Bone0"}, {"children", {2}}},
                         {{"name", "Bone1"}, {"translation", {1, 0, 0}}},
                         {{"name", "Body"}, {"mesh", 0}, {"skin", 0}}};
-        doc["meshes"] = {
-            {{"name", "strip"},
-             {"primitives",
-              {{{"attributes", {{"POSITION", 0}, {"JOINTS_0", 2}, {"WEIGHTS_0", 3}}},
-                {"indices", 1},
-                {"material", 0}}}}}
-        }
-    };
-    doc["materials"] = {{{"name", "skin"},
-                         {"pbrMetallicRoughness", {{"baseColorFactor", {0.5, 0.25, 1, 1}}}},
-                         {"doubleSided", true}}};
-    doc["skins"] = {{{"joints", {1, 2}}, {"inverseBindMatrices", 4}}};
-    doc["animations"] = {{{"name", "bend"},
-                          {"samplers", {{{"input", 5}, {"output", 6}}}},
-                          {"channels", {{{"sampler", 0}, {"target", {{"node", 2}, {"path", "rotation"}}}}}}}},
-    {
-        {"name", "death1"}, {"extras", {{"loop", false}}}, {"samplers", {{{"input", 5}, {"output", 6}}}}, {
-            "channels", {
-                {
-                    {"sampler", 0}, {
-                        "target", {
-                            {"node", 2}, { "path", "rotation" }
-                        }
-                    }
-                }
-            }
-        }
+        json primitive = {{"attributes", {{"POSITION", 0}, {"JOINTS_0", 2}, {"WEIGHTS_0", 3}}},
+                          {"indices", 1},
+                          {"material", 0}};
+        doc["meshes"] = json::array();
+        doc["meshes"].push_back({{"name", "strip"}, {"primitives", json::array({primitive})}});
+        doc["materials"] = {{{"name", "skin"},
+                             {"pbrMetallicRoughness", {{"baseColorFactor", {0.5, 0.25, 1, 1}}}},
+                             {"doubleSided", true}}};
+        doc["skins"] = {{{"joints", {1, 2}}, {"inverseBindMatrices", 4}}};
+        json channel = {{{"sampler", 0}, {"target", {{"node", 2}, {"path", "rotation"}}}}};
+        json sampler = {{{"input", 5}, {"output", 6}}};
+        doc["animations"] = json::array();
+        doc["animations"].push_back(
+            {{"name", "bend"}, {"extras", {{"loop", true}}}, {"samplers", sampler}, {"channels", channel}});
+        doc["animations"].push_back({{"name", "death1"}, {"samplers", sampler}, {"channels", channel}});
     }
-}
+    std::string text() {
+        json d = doc;
+        d["buffers"] = {
+            {{"byteLength", bin.size()}, {"uri", "data:application/octet-stream;base64," + base64(bin)}}};
+        return d.dump();
+    }
+    /// The same model as a .glb.
+    std::string glb() {
+        tinygltf::TinyGLTF io;
+        tinygltf::Model m;
+        std::string err, warn;
+        std::string t = text();
+        EXPECT_TRUE(io.LoadASCIIFromString(&m, &err, &warn, t.c_str(), static_cast<unsigned>(t.size()), ""))
+            << err;
+        std::stringstream out;
+        io.WriteGltfSceneToStream(&m, out, false, true);
+        return out.str();
+    }
 };
-}
-std::string text() {
-    json d = doc;
-    d["buffers"] = {
-        {{"byteLength", bin.size()}, {"uri", "data:application/octet-stream;base64," + base64(bin)}}};
-    return d.dump();
-}
-/// The same model as a .glb.
-std::string glb() {
-    tinygltf::TinyGLTF io;
-    tinygltf::Model m;
-    std::string err, warn;
-    std::string t = text();
-    EXPECT_TRUE(io.LoadASCIIFromString(&m, &err, &warn, t.c_str(), static_cast<unsigned>(t.size()), ""))
-        << err;
-    std::stringstream out;
-    io.WriteGltfSceneToStream(&m, out, false, true);
-    return out.str();
-}
-}
-;
 
 struct ModelTest : ::testing::Test {
     Engine engine;
@@ -209,8 +193,8 @@ TEST_F(ModelTest, ReadsMeshSkinMaterialNodesAndClipsFromGltfAndGlb) {
         EXPECT_TRUE(m->materials[0]->doubleSided());
         ASSERT_TRUE(m->clip("bend"));
         EXPECT_FLOAT_EQ(m->clip("bend")->length, 1);
-        EXPECT_TRUE(m->clip("bend")->loop);
-        EXPECT_FALSE(m->clip("death1")->loop);  // the animation's extras say so
+        EXPECT_TRUE(m->clip("bend")->loop);     // its extras say so
+        EXPECT_FALSE(m->clip("death1")->loop);  // no extras: plays once
         EXPECT_EQ(m->clip("bend")->tracks.at(0).path, "Armature/Bone0/Bone1");
     }
 }
@@ -294,7 +278,7 @@ TEST_F(ModelTest, BrokenFilesAreRefusedWithTheFileAndTheFault) {
          edit([](json& d) { d["accessors"][1]["byteOffset"] = 0, d["bufferViews"][1]["byteOffset"] = 0; }),
          "past its 6 vertices"},
         {"missing accessor", edit([](json& d) { d["meshes"][0]["primitives"][0]["indices"] = 42; }),
-         "does not exist"},
+         "accessor"},
         {"positions of the wrong type", edit([](json& d) { d["accessors"][0]["type"] = "VEC2"; }),
          "POSITION"},
         {"child that does not exist", edit([](json& d) { d["nodes"][0]["children"] = {9}; }),

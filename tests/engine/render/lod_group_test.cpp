@@ -7,6 +7,7 @@
 
 #include "engine/render/lod_group.h"
 #include "engine/render/quality_settings.h"
+#include "engine/scene/scene_loader.h"
 #include "tests/engine/render/render_test_util.h"
 
 namespace hn::test {
@@ -30,11 +31,7 @@ struct LodTest : RenderFixture {
 
     /// Distance at which a 2 m group fills `height` of a 60 degree view (with LOD bias 1).
     static float distanceFor(float height) { return 2 / (height * 2 * std::tan(30 * kDeg2Rad)); }
-    bool drawn(const Camera* c, const Renderer* r) {
-        for (const Renderer* x : record(c).renderers)
-            if (x == r) return true;
-        return false;
-    }
+    bool drawn(const Camera* c, const Renderer* r) { return record(c).drew(r); }
 };
 
 TEST_F(LodTest, LevelsSwitchAtTheirHeightsAndVanishPastTheLast) {
@@ -77,7 +74,7 @@ TEST_F(LodTest, EachCameraChoosesForItselfInTheSameFrame) {
     EXPECT_TRUE(drawn(close, near));
     EXPECT_TRUE(drawn(close, far));
     group->forceLOD(-1);
-    group->enabled = false;  // a disabled group leaves every level to its renderers
+    group->setEnabled(false);  // a disabled group leaves every level to its renderers
     step();
     EXPECT_TRUE(drawn(away, near));
     EXPECT_TRUE(drawn(away, far));

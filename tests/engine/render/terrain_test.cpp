@@ -6,6 +6,7 @@
 
 #include "engine/render/lod_group.h"
 #include "engine/render/terrain.h"
+#include "engine/scene/scene_loader.h"
 #include "tests/engine/render/render_test_util.h"
 
 namespace hn::test {
