@@ -113,8 +113,8 @@ GlRenderer::Impl::MeshEntry* GlRenderer::Impl::meshFor(const MeshData& m, std::s
     glBindVertexArray(e.vao);
     glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
     glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(posBytes + nrmBytes + uvBytes + colBytes + uv3Bytes + skinBytes), nullptr,
-                 GL_STATIC_DRAW);
+                 static_cast<GLsizeiptr>(posBytes + nrmBytes + uvBytes + colBytes + uv3Bytes + skinBytes),
+                 nullptr, GL_STATIC_DRAW);
     size_t offset = 0;
     auto attrib = [&](GLuint loc, GLint comps, const void* data, size_t bytes) {
         if (bytes == 0) {
@@ -130,12 +130,8 @@ GlRenderer::Impl::MeshEntry* GlRenderer::Impl::meshFor(const MeshData& m, std::s
     attrib(1, 3, m.normals.data(), nrmBytes);
     attrib(2, 2, m.uvs.data(), uvBytes);
     attrib(3, 4, m.colors.data(), colBytes);
-    size_t uv3Bytes = m.uv3.size() * sizeof(Vec3);
-    size_t skinBytes = m.boneWeights.size() * sizeof(BoneWeight);
-    glBindVertexArray(e.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(posBytes + nrmBytes + uvBytes + colBytes + uv3Bytes + skinBytes), nullptr,
+    attrib(4, 3, m.uv3.data(), uv3Bytes);
+    bindSkinAttributes(m, offset);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
                  m.indices.empty() ? nullptr : m.indices.data(), GL_STATIC_DRAW);
