@@ -11,12 +11,15 @@
 #include "engine/render/register_render.h"
 #endif
 #ifdef HN_HAVE_UI
-#include "engine/ui/register_ui.h"
 #include "engine/ui/button.h"
+#include "engine/ui/register_ui.h"
 #include "engine/ui/ui_press.h"
 #endif
 #ifdef HN_HAVE_ANIM
 #include "engine/anim/register_anim.h"
+#endif
+#ifdef HN_HAVE_MODEL
+#include "engine/model/model.h"
 #endif
 #ifdef HN_HAVE_PHYSICS
 #include "engine/physics/mesh_collider.h"
@@ -102,6 +105,9 @@ void registerAllTypes() {
 #endif
 #ifdef HN_HAVE_ANIM
     registerAnimTypes();
+#endif
+#ifdef HN_HAVE_MODEL
+    registerModelTypes();  // after render and anim: it routes their assets named inside models
 #endif
 #ifdef HN_HAVE_PHYSICS
     registerPhysicsTypes();

@@ -51,7 +51,7 @@ void AnimModule::fixedStep(float dt) {
     for (size_t i = 0; i < n; ++i) {
         Animator* a = animators_[i].get();
         if (a && a->isActiveAndEnabled() && a->updateMode == AnimatorUpdateMode::AnimatePhysics)
-            a->advance(dt);
+            a->tick(dt);
     }
     if (--iterating_ == 0) compact(animators_);
 }
@@ -64,10 +64,10 @@ void AnimModule::advance(float dt, float unscaledDt) {
         if (!a || !a->isActiveAndEnabled()) continue;
         switch (a->updateMode) {
             case AnimatorUpdateMode::Normal:
-                a->advance(dt);
+                a->tick(dt);
                 break;
             case AnimatorUpdateMode::UnscaledTime:
-                a->advance(unscaledDt);
+                a->tick(unscaledDt);
                 break;
             case AnimatorUpdateMode::AnimatePhysics:
                 break;

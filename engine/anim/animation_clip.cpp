@@ -57,6 +57,7 @@ bool parseFloat(std::string_view s, float& out) {
 // Values per key a track needs; 0 means 1..4 (a reflected field, checked against the field when bound).
 int expectedWidth(const AnimationTrack& t) {
     if (t.channel >= 0 || t.kind == TrackProperty::Active) return 1;
+    if (t.kind == TrackProperty::Quaternion) return 4;
     return t.kind == TrackProperty::Field ? 0 : 3;
 }
 
@@ -73,6 +74,10 @@ bool AnimationTrack::parseProperty(std::string& err) {
     type.clear();
     field.clear();
     const std::string_view head = parts[0];
+    if (property == "quaternion") {
+        kind = TrackProperty::Quaternion;
+        return true;
+    }
     if (head == "position" || head == "rotation" || head == "scale" || head == "active") {
         kind = head == "position"   ? TrackProperty::Position
                : head == "rotation" ? TrackProperty::Rotation

@@ -14,11 +14,12 @@ namespace hn {
 
 /// What a track drives on its target object.
 enum class TrackProperty {
-    Position,  ///< local position
-    Rotation,  ///< local rotation as euler degrees
-    Scale,     ///< local scale
-    Active,    ///< the object's active flag (always stepped)
-    Field,     ///< a reflected numeric field of a component ("Type.field")
+    Position,    ///< local position
+    Rotation,    ///< local rotation as euler degrees
+    Scale,       ///< local scale
+    Active,      ///< the object's active flag (always stepped)
+    Quaternion,  ///< local rotation as a unit quaternion x, y, z, w (keys of imported models)
+    Field,       ///< a reflected numeric field of a component ("Type.field")
 };
 
 /// One animated property: keys [time, values...] sampled linearly (or stepped).

@@ -170,7 +170,8 @@ int Animator::stateToPlay(std::string_view stateName, int layer) {
         return -1;
     }
     int s = def_->stateIndex(stateName);
-    if (s < 0) warn("state|" + std::string(stateName), "state '" + std::string(stateName) + "' does not exist");
+    if (s < 0)
+        warn("state|" + std::string(stateName), "state '" + std::string(stateName) + "' does not exist");
     return s;
 }
 
@@ -382,13 +383,23 @@ void Animator::advance(float seconds) {
         int t = pickTransition(fromN, current_.time / len, fresh);
         if (t >= 0) startTransition(t);
     }
-    apply();
+    if (writePose_) apply();
     if (crossed_.empty()) return;
     std::vector<ClipBindings::Call> calls;
     bindings_.resolveEvents(crossed_, calls);
     crossed_.clear();
     // Handlers may disable or destroy this Animator: nothing below touches it.
     ClipBindings::run(calls);
+}
+
+void Animator::tick(float seconds) {
+    const bool seen = cullingMode == AnimatorCullingMode::AlwaysAnimate || !ticked_ || !visibilityQuery ||
+                      visibilityQuery(gameObject());
+    ticked_ = true;
+    if (!seen && cullingMode == AnimatorCullingMode::CullCompletely) return;
+    writePose_ = seen;
+    advance(seconds);
+    writePose_ = true;
 }
 
 // ------------------------------------------------------------------ lifecycle

@@ -3,6 +3,7 @@
 // the state's clip advances, transitions whose conditions hold fire, the clip values are written and the
 // events crossed are sent to the object's components.
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <set>
@@ -17,7 +18,8 @@
 
 namespace hn {
 
-/// Kept as data: headless has nothing to cull against.
+/// What an Animator does while none of the renderers under its object was drawn in the last frame:
+/// animate anyway; keep its clock, state machine and events going without writing the pose; or stop.
 enum class AnimatorCullingMode { AlwaysAnimate, CullUpdateTransforms, CullCompletely };
 /// Which clock drives the Animator.
 enum class AnimatorUpdateMode {
@@ -90,6 +92,12 @@ public:
     /// Steps the state machine by `seconds` of its clock and writes the values (the engine calls it each
     /// frame; scripts may call it to force an evaluation, 0 included).
     void advance(float seconds);
+    /// The engine's step: advance() as the culling mode allows (the first step always runs in full, so
+    /// the pose starts right).
+    void tick(float seconds);
+    /// Whether any renderer under an object was drawn in the last frame. Set where rendering is linked;
+    /// unset, every object counts as seen.
+    static inline std::function<bool(const GameObject&)> visibilityQuery;
 
     void onEnable() override;
     void onDisable() override;
@@ -145,6 +153,8 @@ private:
     std::vector<uint8_t> hasA_, hasB_;
     std::vector<const AnimationEvent*> crossed_;
     bool wasDisabled_ = false;
+    bool writePose_ = true;  // false while culled in CullUpdateTransforms
+    bool ticked_ = false;
     std::set<std::string> warned_;
 };
 

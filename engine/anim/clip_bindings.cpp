@@ -139,6 +139,11 @@ bool ClipBindings::read(const Binding& b, Values& out) const {
         case TrackProperty::Active:
             out.v[0] = o->activeSelf() ? 1.0f : 0.0f;
             return true;
+        case TrackProperty::Quaternion: {
+            Quat q = o->transform().localRotation();
+            out.v[0] = q.x, out.v[1] = q.y, out.v[2] = q.z, out.v[3] = q.w;
+            return true;
+        }
         case TrackProperty::Field: {
             Component* c = b.component.get();
             if (!c || b.field >= b.type->fields.size()) return false;
@@ -173,6 +178,11 @@ ClipBindings::Values ClipBindings::blend(int binding, const Values& a, const Val
     const Binding& bd = bindings_[binding];
     if (bd.step || bd.kind == TrackProperty::Active) return w < 0.5f ? a : b;
     Values r;
+    if (bd.kind == TrackProperty::Quaternion) {
+        Quat q = Quat::slerp(Quat{a.v[0], a.v[1], a.v[2], a.v[3]}, Quat{b.v[0], b.v[1], b.v[2], b.v[3]}, w);
+        r.v[0] = q.x, r.v[1] = q.y, r.v[2] = q.z, r.v[3] = q.w;
+        return r;
+    }
     if (bd.kind == TrackProperty::Rotation && bd.channel < 0) {
         Vec3 e = Quat::slerp(Quat::euler(vec3Of(a)), Quat::euler(vec3Of(b)), w).eulerAngles();
         r.v[0] = e.x, r.v[1] = e.y, r.v[2] = e.z;
@@ -206,6 +216,13 @@ void ClipBindings::write(int binding, const Values& v) {
         case TrackProperty::Scale:
             tr.setLocalScale(with(tr.localScale()));
             break;
+        case TrackProperty::Quaternion: {
+            // Keys are sampled channel by channel; normalising gives the rotation between them.
+            Quat q{v.v[0], v.v[1], v.v[2], v.v[3]};
+            float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+            if (len > 1e-6f) tr.setLocalRotation(Quat{q.x / len, q.y / len, q.z / len, q.w / len});
+            break;
+        }
         case TrackProperty::Active: {
             bool on = v.v[0] > 0.5f;
             if (o->activeSelf() != on) o->setActive(on);

@@ -31,6 +31,7 @@ enum MeshFeature : uint32_t {
     kVertexColors = 1u << 4,
     kNormals = 1u << 5,
     kDoubleSided = 1u << 6,
+    kSkinned = 1u << 7,  // vertices moved by bones (the skinning vertex shader)
 };
 constexpr int kLightCountShift = 8;
 constexpr int kLightTypeShift = 12;
@@ -42,6 +43,7 @@ GLuint compile(GLenum type, const std::string& src, std::string& error);
 /// Links a program from a compiled vertex shader (kept for other programs) and fragment source.
 GLuint link(GLuint vs, const std::string& fsSource, std::string& error);
 extern const char* const kMeshVertex;
+extern const char* const kSkinVertex;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 
@@ -53,7 +55,7 @@ struct MeshProgram {
     GLuint program = 0;
     GLint model = -1, viewProj = -1, normalMatrix = -1, uvTransform = -1, baseColor = -1, emission = -1,
           ambient = -1, lightPos = -1, lightDirRange = -1, lightColor = -1, lightCone = -1, cameraPos = -1,
-          fog = -1;
+          fog = -1, bones = -1;
     uint64_t pass = 0;       // stamp of the pass whose uniforms it holds
     uint32_t lightMask = 0;  // which of that pass's lights its arrays hold
 };
@@ -80,7 +82,7 @@ struct MeshEntry {
     bool indexed = false;
     bool checked = false;  // version has been validated (and uploaded when valid)
     bool valid = false;    // false: the data was rejected; draws are skipped until it changes
-    bool hasNormals = false, hasColors = false, hasUv3 = false;
+    bool hasNormals = false, hasColors = false, hasUv3 = false, hasSkin = false;
     Vec3 center;   // model-space bounds centre, for sorting
     Vec3 extents;  // model-space bounds half size
     void destroy() {
@@ -169,6 +171,15 @@ struct PassLights {
                                        cone[GlRenderer::kMaxLights * 2] = {};
 };
 
+// gl_skinning.cpp
+/// Points vertex attributes 5 (bone indices) and 6 (weights) at the mesh's bone weights, stored at
+/// `offset` of the bound buffer (which grows past them); disables them for rigid meshes.
+void bindSkinAttributes(const MeshData& m, size_t& offset);
+/// The item's bones lie inside its pass's bone array and fit one draw.
+bool skinRangeValid(const CameraPass& pass, const DrawItem& item);
+/// Uploads the item's skinning matrices to the bound program.
+void setBoneUniforms(const MeshProgram& prog, const CameraPass& pass, const DrawItem& item);
+
 /// Colour texture and (unless `colourOnly`) depth-stencil buffer of `width` x `height`, left bound as the
 /// framebuffer. False when the driver cannot complete it.
 bool createTarget(TargetEntry& t, int width, int height, bool colourOnly = false);
@@ -185,7 +196,7 @@ struct GlRenderer::Impl {
     using UiDraw = gl::UiDraw;
 
     GlRenderer* owner = nullptr;
-    GLuint meshVertex = 0, uiVertex = 0, white = 0;
+    GLuint meshVertex = 0, skinVertex = 0, uiVertex = 0, white = 0;
     std::vector<uint8_t> mipScratch[2];
     GLuint uiVao = 0, uiVbo = 0, uiEbo = 0;
     std::unordered_map<uint32_t, MeshProgram> meshPrograms;

@@ -219,7 +219,7 @@ GlRenderer::Impl::MeshProgram* GlRenderer::Impl::meshProgram(uint32_t key, std::
     auto it = meshPrograms.find(key);
     if (it != meshPrograms.end()) return it->second.program ? &it->second : nullptr;
     MeshProgram& m = meshPrograms[key];
-    m.program = gl::link(meshVertex, gl::meshFragmentSource(key), error);
+    m.program = gl::link(key & gl::kSkinned ? skinVertex : meshVertex, gl::meshFragmentSource(key), error);
     if (!m.program) return nullptr;
     auto loc = [&](const char* n) { return glGetUniformLocation(m.program, n); };
     m.model = loc("uModel");
@@ -235,6 +235,7 @@ GlRenderer::Impl::MeshProgram* GlRenderer::Impl::meshProgram(uint32_t key, std::
     m.lightCone = loc("uLightCone");
     m.cameraPos = loc("uCameraPos");
     m.fog = loc("uFog");
+    m.bones = loc("uBones");
     useProgram(m.program);
     glUniform1i(loc("uTexture"), 0);
     return &m;
@@ -243,6 +244,8 @@ GlRenderer::Impl::MeshProgram* GlRenderer::Impl::meshProgram(uint32_t key, std::
 bool GlRenderer::Impl::createPrograms(std::string& error) {
     meshVertex = gl::compile(GL_VERTEX_SHADER, gl::kMeshVertex, error);
     if (!meshVertex) return false;
+    skinVertex = gl::compile(GL_VERTEX_SHADER, gl::kSkinVertex, error);
+    if (!skinVertex) return false;
     uiVertex = gl::compile(GL_VERTEX_SHADER, gl::kUiVertex, error);
     if (!uiVertex) return false;
     // The plainest mesh shader proves the sources compile here; the rest follow on first use.

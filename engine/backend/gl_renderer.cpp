@@ -55,6 +55,12 @@ void passSignature(const RenderFrame& f, std::vector<uint32_t>& sig) {
             put(&d.model, sizeof(Mat4));
             word(d.firstIndex);
             word(d.indexCount);
+            word(d.firstBone);
+            word(d.boneCount);
+            if (d.boneCount) {
+                put(&d.skinCenter, sizeof(Vec3));
+                put(&d.skinExtents, sizeof(Vec3));
+            }
             const DrawMaterial& m = d.material;
             put(&m.baseColor, sizeof(Color));
             texture(m.texture);
@@ -65,6 +71,8 @@ void passSignature(const RenderFrame& f, std::vector<uint32_t>& sig) {
                  (static_cast<uint32_t>(m.outline) << 3));
             put(&m.outlineWidth, sizeof(float));
         }
+        word(static_cast<uint32_t>(p.bones.size()));
+        if (!p.bones.empty()) put(p.bones.data(), p.bones.size() * sizeof(Mat4));
         word(static_cast<uint32_t>(p.lights.size()));
         for (const LightItem& l : p.lights) {
             word(static_cast<uint32_t>(l.type));
@@ -92,6 +100,7 @@ GlRenderer::Impl::~Impl() {
     for (UiProgram& p : uiPrograms)
         if (p.program) glDeleteProgram(p.program);
     if (meshVertex) glDeleteShader(meshVertex);
+    if (skinVertex) glDeleteShader(skinVertex);
     if (uiVertex) glDeleteShader(uiVertex);
     if (uiEbo) glDeleteBuffers(1, &uiEbo);
     if (uiVbo) glDeleteBuffers(1, &uiVbo);

@@ -40,8 +40,8 @@ namespace {
 /// or spot light only when the item's bounds come within its range (beyond it the falloff is exactly
 /// zero). The bounds are the mesh's box turned with the item (a wall is thin), or a sphere round it when
 /// the transform shears. The margin keeps rounding in the shader on the zero side.
-uint32_t lightsReaching(const PassLights& lights, const Mat4& model, const MeshEntry& mesh) {
-    Vec3 c = model.transformPoint(mesh.center);
+uint32_t lightsReaching(const PassLights& lights, const Mat4& model, Vec3 center, Vec3 extents) {
+    Vec3 c = model.transformPoint(center);
     Vec3 axis[3];   // unit box axes in the world
     float half[3];  // half sizes along them, metres
     float radius = 0;
@@ -49,7 +49,7 @@ uint32_t lightsReaching(const PassLights& lights, const Mat4& model, const MeshE
         Vec3 a{model.m[col][0], model.m[col][1], model.m[col][2]};
         float len = a.length();
         axis[col] = len > 1e-12f ? a / len : Vec3{};
-        half[col] = len * std::fabs(mesh.extents[col]);
+        half[col] = len * std::fabs(extents[col]);
         radius += half[col];
     }
     bool box = true;
@@ -89,8 +89,10 @@ GlRenderer::Impl::MeshEntry* GlRenderer::Impl::meshFor(const MeshData& m, std::s
     size_t n = m.positions.size();
     auto fits = [&](size_t count) { return count == 0 || count == n; };
     if (n == 0) return nullptr;
-    if (!fits(m.normals.size()) || !fits(m.uvs.size()) || !fits(m.colors.size()) || !fits(m.uv3.size())) {
-        problem = "mesh " + std::to_string(m.id.value()) + ": normals, uvs or colours do not match positions";
+    if (!fits(m.normals.size()) || !fits(m.uvs.size()) || !fits(m.colors.size()) || !fits(m.uv3.size()) ||
+        !fits(m.boneWeights.size())) {
+        problem = "mesh " + std::to_string(m.id.value()) +
+                  ": normals, uvs, colours, uv3 or bone weights do not match positions";
         return nullptr;
     }
     for (uint32_t idx : m.indices)
@@ -107,10 +109,12 @@ GlRenderer::Impl::MeshEntry* GlRenderer::Impl::meshFor(const MeshData& m, std::s
     size_t posBytes = n * sizeof(Vec3), nrmBytes = m.normals.size() * sizeof(Vec3);
     size_t uvBytes = m.uvs.size() * sizeof(Vec2), colBytes = m.colors.size() * sizeof(Color);
     size_t uv3Bytes = m.uv3.size() * sizeof(Vec3);
+    size_t skinBytes = m.boneWeights.size() * sizeof(BoneWeight);
     glBindVertexArray(e.vao);
     glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(posBytes + nrmBytes + uvBytes + colBytes + uv3Bytes), nullptr,
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(posBytes + nrmBytes + uvBytes + colBytes + uv3Bytes + skinBytes),
+                 nullptr, GL_STATIC_DRAW);
     size_t offset = 0;
     auto attrib = [&](GLuint loc, GLint comps, const void* data, size_t bytes) {
         if (bytes == 0) {
@@ -127,6 +131,7 @@ GlRenderer::Impl::MeshEntry* GlRenderer::Impl::meshFor(const MeshData& m, std::s
     attrib(2, 2, m.uvs.data(), uvBytes);
     attrib(3, 4, m.colors.data(), colBytes);
     attrib(4, 3, m.uv3.data(), uv3Bytes);
+    bindSkinAttributes(m, offset);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
                  m.indices.empty() ? nullptr : m.indices.data(), GL_STATIC_DRAW);
@@ -137,6 +142,7 @@ GlRenderer::Impl::MeshEntry* GlRenderer::Impl::meshFor(const MeshData& m, std::s
     e.hasNormals = !m.normals.empty();
     e.hasColors = !m.colors.empty();
     e.hasUv3 = !m.uv3.empty();
+    e.hasSkin = !m.boneWeights.empty();
     Vec3 lo = m.positions[0], hi = m.positions[0];
     for (const Vec3& p : m.positions) {
         lo = vmin(lo, p);
@@ -164,6 +170,8 @@ void GlRenderer::Impl::drawMesh(const Sorted& d) {
     const CameraPass& pass = *currentPass;
     bool fog = pass.fog && pass.fogDensity > 0;
     uint32_t key = (mat.unlit ? kUnlit : 0u) | (fog ? kFog : 0u) | (m.hasColors ? kVertexColors : 0u);
+    const bool skinned = item.boneCount > 0 && m.hasSkin;
+    if (skinned) key |= kSkinned;
     if (tex != white) key |= kTextured | (flip ? kFlipV : 0u);
     uint32_t lightMask = 0;
     if (!mat.unlit) {
@@ -214,6 +222,7 @@ void GlRenderer::Impl::drawMesh(const Sorted& d) {
         }
     }
     glUniformMatrix4fv(prog->model, 1, GL_FALSE, &item.model.m[0][0]);
+    if (skinned) setBoneUniforms(*prog, pass, item);
     if (prog->normalMatrix >= 0) {
         float nm[9];
         normalMatrix(item.model, nm);
@@ -321,13 +330,21 @@ void GlRenderer::Impl::drawPasses(const RenderFrame& rf) {
             MeshEntry* m = meshFor(*item.mesh, problem);
             if (!problem.empty()) warn(problem);
             if (!m) continue;
-            Vec3 c = item.model.transformPoint(m->center);
+            if (item.boneCount > 0 && !skinRangeValid(pass, item)) {
+                warn("skinned item reaches past its pass's " + std::to_string(pass.bones.size()) + " bones");
+                continue;
+            }
+            const bool posed = item.boneCount > 0 && m->hasSkin;
+            Vec3 center = posed ? item.skinCenter : m->center,
+                 extents = posed ? item.skinExtents : m->extents;
+            Vec3 c = item.model.transformPoint(center);
             float d = (c - pass.cameraPosition).lengthSq();
             if (item.material.outline != OutlinePass::None) {
                 outlines.push_back({d, &item, m, 0});
                 continue;
             }
-            uint32_t reach = item.material.unlit ? 0u : lightsReaching(passLights, item.model, *m);
+            uint32_t reach =
+                item.material.unlit ? 0u : lightsReaching(passLights, item.model, center, extents);
             (item.material.transparent ? transparent : opaque).push_back({d, &item, m, reach});
         }
         if (opaque.empty() && transparent.empty() && outlines.empty()) continue;

@@ -20,4 +20,16 @@ void DrawContext::draw(const MeshData& mesh, const Mat4& model, const DrawMateri
     record_->triangleCount += static_cast<int64_t>(indices / 3);
 }
 
+void DrawContext::drawSkinned(const MeshData& mesh, const Mat4& model, const DrawMaterial& material,
+                              uint32_t firstIndex, uint32_t indexCount, const Mat4* bones, uint32_t boneCount,
+                              const Bounds& posed) {
+    draw(mesh, model, material, firstIndex, indexCount);
+    DrawItem& item = pass_->items.back();
+    item.firstBone = static_cast<uint32_t>(pass_->bones.size());
+    item.boneCount = boneCount;
+    item.skinCenter = posed.center;
+    item.skinExtents = posed.extents;
+    pass_->bones.insert(pass_->bones.end(), bones, bones + boneCount);
+}
+
 }  // namespace hn

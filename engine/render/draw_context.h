@@ -26,6 +26,12 @@ public:
     void draw(const MeshData& mesh, const Mat4& model, const DrawMaterial& material, uint32_t firstIndex = 0,
               uint32_t indexCount = 0);
 
+    /// As draw(), skinned by `bones` (per bone, mesh space to model space; at most kMaxGpuBones), with
+    /// `posed` the model-space box around the posed mesh.
+    void drawSkinned(const MeshData& mesh, const Mat4& model, const DrawMaterial& material,
+                     uint32_t firstIndex, uint32_t indexCount, const Mat4* bones, uint32_t boneCount,
+                     const Bounds& posed);
+
 private:
     Camera* camera_;
     CameraPass* pass_;

@@ -35,6 +35,7 @@ Mesh::Mesh(MeshData data) : data_(std::move(data)) {
 Mesh::Mesh(const Mesh& o)
     : name(o.name),
       data_(o.data_),
+      bindposes_(o.bindposes_),
       subMeshes_(o.subMeshes_),
       bounds_(o.bounds_),
       indexFormat_(o.indexFormat_),
@@ -71,6 +72,7 @@ void Mesh::setVertices(std::vector<Vec3> positions) {
     if (data_.uvs.size() != n) data_.uvs.clear();
     if (data_.colors.size() != n) data_.colors.clear();
     if (data_.uv3.size() != n) data_.uv3.clear();
+    if (data_.boneWeights.size() != n) data_.boneWeights.clear();
     bool outside =
         std::any_of(data_.indices.begin(), data_.indices.end(), [n](uint32_t i) { return i >= n; });
     if (outside) {
@@ -115,6 +117,17 @@ bool Mesh::setColors(std::vector<Color> v) {
 bool Mesh::setUV3(std::vector<Vec3> v) {
     if (refuseUnreadable("uv3")) return false;
     if (!setArray(data_.uv3, std::move(v), data_.positions.size(), name, "uv3")) return false;
+    data_.touch();
+    return true;
+}
+
+const std::vector<BoneWeight>& Mesh::boneWeights() const {
+    return refuseUnreadable("bone weights") ? emptyOf<BoneWeight>() : data_.boneWeights;
+}
+bool Mesh::setBoneWeights(std::vector<BoneWeight> v) {
+    if (refuseUnreadable("bone weights")) return false;
+    if (!setArray(data_.boneWeights, std::move(v), data_.positions.size(), name, "bone weights"))
+        return false;
     data_.touch();
     return true;
 }
@@ -170,6 +183,8 @@ void Mesh::clear() {
     data_.colors.clear();
     data_.uv3.clear();
     data_.indices.clear();
+    data_.boneWeights.clear();
+    bindposes_.clear();
     subMeshes_ = {SubMesh{}};
     bounds_ = {};
     data_.touch();
@@ -263,6 +278,7 @@ size_t Mesh::runtimeMemorySize() const {
     bytes += data_.uvs.size() * sizeof(Vec2) + data_.colors.size() * sizeof(Color);
     bytes += data_.uv3.size() * sizeof(Vec3);
     bytes += data_.indices.size() * (indexFormat_ == IndexFormat::UInt16 ? 2 : 4);
+    bytes += data_.boneWeights.size() * sizeof(BoneWeight) + bindposes_.size() * sizeof(Mat4);
     bytes += subMeshes_.size() * sizeof(SubMesh) + name.size();
     return bytes;
 }

@@ -49,6 +49,14 @@ public:
     const std::vector<Vec3>& uv3() const;
     /// Empty, or one per vertex; anything else is refused with an error.
     bool setUV3(std::vector<Vec3> values);
+    /// Skinning weights, empty or one per vertex (anything else is refused with an error).
+    const std::vector<BoneWeight>& boneWeights() const;
+    bool setBoneWeights(std::vector<BoneWeight> weights);
+    /// Per bone: the inverse of the bone's transform when the mesh was bound to it, in the mesh's space.
+    const std::vector<Mat4>& bindposes() const { return bindposes_; }
+    void setBindposes(std::vector<Mat4> poses) { bindposes_ = std::move(poses); }
+    /// Morph targets are not supported: always 0.
+    int blendShapeCount() const { return 0; }
     /// Every index, submeshes back to back.
     const std::vector<uint32_t>& triangles() const;
     /// The indices of one submesh (empty when out of range).
@@ -106,6 +114,7 @@ private:
     bool refuseUnreadable(const char* what) const;
 
     MeshData data_;
+    std::vector<Mat4> bindposes_;
     std::vector<SubMesh> subMeshes_{SubMesh{}};
     Bounds bounds_;
     IndexFormat indexFormat_ = IndexFormat::UInt16;

@@ -49,16 +49,27 @@ private:
     uint32_t value_;
 };
 
-/// Triangle mesh in CPU arrays. normals, uvs and colors are either empty or as long as positions.
+/// Most bones one skinned draw may carry to the GPU; meshes with more are skinned on the CPU.
+constexpr uint32_t kMaxGpuBones = 128;
+
+/// Up to four bones moving one vertex. Weights sum to 1; unused slots have weight 0.
+struct BoneWeight {
+    uint16_t boneIndex[4] = {0, 0, 0, 0};  ///< into the renderer's bone list
+    float weight[4] = {0, 0, 0, 0};
+};
+
+/// Triangle mesh in CPU arrays. normals, uvs, colors and boneWeights are either empty or as long as
+/// positions.
 struct MeshData {
     RenderId id;
-    std::vector<Vec3> positions;    ///< model space, metres
-    std::vector<Vec3> normals;      ///< unit length; empty: lit as if facing every light
-    std::vector<Vec2> uvs;          ///< empty: (0, 0)
-    std::vector<Color> colors;      ///< per-vertex tint; empty: white
-    std::vector<Vec3> uv3;          ///< texture channel 3 (a 3-vector per vertex, e.g. smoothed normals); may be empty
-    std::vector<uint32_t> indices;  ///< three per triangle; empty: positions are consecutive triangles
-    uint32_t version = 1;           ///< bump after editing so backends re-upload
+    std::vector<Vec3> positions;          ///< model space, metres
+    std::vector<Vec3> normals;            ///< unit length; empty: lit as if facing every light
+    std::vector<Vec2> uvs;                ///< empty: (0, 0)
+    std::vector<Color> colors;            ///< per-vertex tint; empty: white
+    std::vector<Vec3> uv3;  ///< texture channel 3 (a 3-vector per vertex, e.g. smoothed normals); may be empty
+    std::vector<uint32_t> indices;        ///< three per triangle; empty: positions are consecutive triangles
+    std::vector<BoneWeight> boneWeights;  ///< skinned meshes only
+    uint32_t version = 1;                 ///< bump after editing so backends re-upload
     /// Marks the arrays as changed.
     void touch() { ++version; }
 };
@@ -110,6 +121,12 @@ struct DrawItem {
     DrawMaterial material;
     uint32_t firstIndex = 0;  ///< submesh range start, in indices
     uint32_t indexCount = 0;  ///< 0: to the end of the mesh
+    /// Skinned draws: this many matrices of the pass's `bones` from `firstBone`, per bone mesh space to
+    /// model space (linear-blend skinning with the mesh's bone weights); 0 for rigid draws.
+    uint32_t firstBone = 0;
+    uint32_t boneCount = 0;  ///< at most kMaxGpuBones
+    /// Skinned draws: model-space box around the posed mesh (light reach, sorting).
+    Vec3 skinCenter, skinExtents;
 };
 
 enum class LightType { Directional, Point, Spot };
@@ -148,6 +165,7 @@ struct CameraPass {
     int targetHeight = 0;
     std::vector<DrawItem> items;
     std::vector<LightItem> lights;  ///< the backend uses up to 8 per pass
+    std::vector<Mat4> bones;        ///< skinning matrices of the pass's skinned items
 };
 
 /// A screen-space UI vertex.
@@ -196,6 +214,10 @@ struct RenderFrame {
             p.lights = std::move(spareLights_.back());
             spareLights_.pop_back();
         }
+        if (!spareBones_.empty()) {
+            p.bones = std::move(spareBones_.back());
+            spareBones_.pop_back();
+        }
         return p;
     }
 
@@ -204,8 +226,10 @@ struct RenderFrame {
         for (CameraPass& p : passes) {
             p.items.clear();
             p.lights.clear();
+            p.bones.clear();
             spareItems_.push_back(std::move(p.items));
             spareLights_.push_back(std::move(p.lights));
+            spareBones_.push_back(std::move(p.bones));
         }
         passes.clear();
         uiVertices.clear();
@@ -217,6 +241,7 @@ struct RenderFrame {
 private:
     std::vector<std::vector<DrawItem>> spareItems_;
     std::vector<std::vector<LightItem>> spareLights_;
+    std::vector<std::vector<Mat4>> spareBones_;
 };
 
 }  // namespace hn

@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/light.h"
+#include "engine/render/lod_group.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/quality_settings.h"
@@ -49,6 +50,7 @@ RenderModule::~RenderModule() {
     for (Renderer* r : renderers_)
         if (r) r->module_ = nullptr;
     for (Light* l : lights_) l->module_ = nullptr;
+    for (LODGroup* g : lodGroups_) g->module_ = nullptr;
 }
 
 // ------------------------------------------------------------------ registration
@@ -89,6 +91,31 @@ void RenderModule::addLight(Light* l) {
 void RenderModule::removeLight(Light* l) {
     std::erase(lights_, l);
     l->module_ = nullptr;
+}
+
+void RenderModule::addLodGroup(LODGroup* g) {
+    g->module_ = this;
+    lodGroups_.push_back(g);
+}
+
+void RenderModule::removeLodGroup(LODGroup* g) {
+    std::erase(lodGroups_, g);
+    g->module_ = nullptr;
+}
+
+void RenderModule::chooseLods(const Camera& camera) {
+    ++lodStamp_;
+    for (LODGroup* g : lodGroups_) {
+        if (!g->isActiveAndEnabled() || g->lods.empty()) continue;
+        const int chosen = g->levelFor(camera);
+        for (int i = 0; i < g->lodCount(); ++i)
+            if (i != chosen)
+                for (const Ref<Renderer>& r : g->lods[static_cast<size_t>(i)].renderers)
+                    if (Renderer* rr = r.get()) rr->lodSkipStamp_ = lodStamp_;
+        if (chosen >= 0)  // a renderer listed in the chosen level too is drawn
+            for (const Ref<Renderer>& r : g->lods[static_cast<size_t>(chosen)].renderers)
+                if (Renderer* rr = r.get()) rr->lodSkipStamp_ = 0;
+    }
 }
 
 void RenderModule::compactRenderers() {
@@ -248,6 +275,7 @@ void RenderModule::renderCamera(Camera& camera) {
     CameraPass& pass = frame_.passes[passIndex];
     setupPass(camera, pass);
     const std::array<Plane, 6> planes = GeometryUtility::calculateFrustumPlanes(pass.projection * pass.view);
+    chooseLods(camera);
     cull(camera, ctx, planes);
     addLights(camera, pass, planes);
     record.lightCount = static_cast<int>(pass.lights.size());
@@ -265,7 +293,7 @@ void RenderModule::cull(Camera& camera, DrawContext& ctx, const std::array<Plane
     const int mask = camera.cullingMask;
     for (size_t i = 0; i < renderers_.size(); ++i) {
         Renderer* r = renderers_[i];
-        if (!r || !r->isActiveAndEnabled() || r->forceRenderingOff) continue;
+        if (!r || !r->isActiveAndEnabled() || r->forceRenderingOff || r->lodSkipStamp_ == lodStamp_) continue;
         if (!inMask(mask, r->layer())) continue;
         if (!GeometryUtility::testPlanesAABB(planes, r->bounds())) continue;
         const int before = record.drawCount;

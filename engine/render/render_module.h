@@ -31,6 +31,7 @@ namespace hn {
 class Camera;
 class DrawContext;
 class Light;
+class LODGroup;
 class MaterialAsset;
 class Mesh;
 class Renderer;
@@ -91,6 +92,8 @@ public:
     void removeRenderer(Renderer* r);
     void addLight(Light* l);
     void removeLight(Light* l);
+    void addLodGroup(LODGroup* g);
+    void removeLodGroup(LODGroup* g);
     /// Every camera made in this engine, in creation order (enabled or not).
     const std::vector<Camera*>& cameras() const { return cameras_; }
     const std::vector<Light*>& lights() const { return lights_; }
@@ -120,6 +123,8 @@ private:
     void build();
     void renderCamera(Camera& camera);
     void setupPass(const Camera& camera, CameraPass& pass) const;
+    /// Marks, for this camera, the renderers of every LOD level it does not draw.
+    void chooseLods(const Camera& camera);
     void cull(Camera& camera, DrawContext& ctx, const std::array<Plane, 6>& planes);
     void addLights(const Camera& camera, CameraPass& pass, const std::array<Plane, 6>& planes);
     void drawQueued(const QueuedDraw& d, DrawContext& ctx);
@@ -133,6 +138,8 @@ private:
     size_t rendererCount_ = 0;
     bool rendererHoles_ = false;
     std::vector<Light*> lights_;
+    std::vector<LODGroup*> lodGroups_;
+    uint64_t lodStamp_ = 0;       // per camera rendered; renderers marked with it are skipped
     std::vector<Camera*> order_;  // this frame's cameras in render order
     std::vector<CameraDrawRecord> records_;
     size_t recordCount_ = 0;

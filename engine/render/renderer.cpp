@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/render/render_module.h"
 
 namespace hn {
@@ -76,6 +77,8 @@ int Renderer::layer() const { return std::clamp(gameObject().layer(), 0, 31); }
 
 Bounds Renderer::bounds() const {
     if (hasBounds_) return bounds_;
+    // Renderers whose bounds follow another transform (a skin's root bone) work theirs out each time.
+    if (!boundsFromOwnTransform()) return localBounds().transformed(boundsSpace());
     // The world box is kept until the transform moves or the local box changes.
     const Bounds local = localBounds();
     const uint64_t world = transform().worldVersion();
@@ -87,6 +90,8 @@ Bounds Renderer::bounds() const {
     cachedWorld_ = world;
     return cachedBounds_;
 }
+
+Mat4 Renderer::boundsSpace() const { return transform().localToWorldMatrix(); }
 
 void Renderer::setBounds(const Bounds& b) {
     bounds_ = b;
@@ -103,6 +108,12 @@ void Renderer::setLocalBounds(const Bounds& b) {
 bool Renderer::isVisible() const {
     if (module_) module_->ensureBuilt();
     return module_ && visibleStamp_ != 0 && visibleStamp_ == module_->frameStamp();
+}
+
+bool Renderer::anyVisibleUnder(const GameObject& o) {
+    for (Renderer* r : o.getComponentsInChildren<Renderer>(true))
+        if (r->isVisible()) return true;
+    return false;
 }
 
 void Renderer::emitDrawItems(DrawContext&) {}

@@ -74,6 +74,8 @@ public:
     void resetLocalBounds() { hasLocalBounds_ = false; }
     /// Drawn by any camera in the last rendered frame.
     bool isVisible() const;
+    /// True when a renderer on `o` or below it (active or not) was drawn in the last rendered frame.
+    static bool anyVisibleUnder(const GameObject& o);
 
     /// Emits this renderer's draw items for one camera pass (it already passed culling).
     virtual void emitDrawItems(DrawContext& ctx);
@@ -98,6 +100,10 @@ public:
 protected:
     /// Model-space box of what the renderer draws (empty at the origin by default).
     virtual Bounds computeLocalBounds() const { return {}; }
+    /// Model space to world: the space the local bounds are in (the object's transform by default).
+    virtual Mat4 boundsSpace() const;
+    /// False when boundsSpace() is not the object's own transform (the world box is then not kept).
+    virtual bool boundsFromOwnTransform() const { return true; }
     /// Material slot `i` as the frame carries it (plain white when the slot is empty or missing).
     const DrawMaterial& drawMaterial(size_t i) const;
 
@@ -115,6 +121,7 @@ private:
     uint64_t visibleStamp_ = 0;
     mutable Bounds cachedBounds_, cachedLocal_;
     mutable uint64_t cachedWorld_ = 0;  // 0: nothing cached (versions start at 1)
+    uint64_t lodSkipStamp_ = 0;  // the camera pass an LOD group left this renderer out of
 };
 
 }  // namespace hn

@@ -16,6 +16,11 @@ namespace hn {
 
 namespace {
 
+SceneLoader::ModelExpander& modelExpander() {
+    static SceneLoader::ModelExpander e;
+    return e;
+}
+
 class Builder {
 public:
     Builder(Engine& e, LoadContext& ctx) : engine_(e), ctx_(ctx) {}
@@ -209,7 +214,7 @@ public:
         for (auto& [k, v] : j.items()) {
             ctx_.setWhere(name, k);
             if (k == "name" || k == "id" || k == "instance" || k == "components" || k == "children" || k == "set" ||
-                k == "transform" || k == "comment")
+                k == "transform" || k == "comment" || k == "model")
                 continue;
             if (k == "tag") {
                 if (v.is_string()) o->setTag(v.get<std::string>());
@@ -229,6 +234,7 @@ public:
             }
         }
         if (j.contains("transform")) readTransform(*o, j["transform"]);
+        if (j.contains("model")) expandModel(*o, j, asTemplate);
         if (j.contains("components")) readComponents(*o, j["components"]);
         if (j.contains("set")) applyOverrides(*o, j["set"]);
         if (j.contains("children")) {
@@ -243,6 +249,34 @@ public:
             }
         }
         return o;
+    }
+
+    /// The model's components go first on the object (so the scene's own can refer to them) and its
+    /// nodes become the first children.
+    void expandModel(GameObject& o, const json& j, bool asTemplate) {
+        ctx_.setWhere(o.name(), "model");
+        const json& m = j["model"];
+        if (!m.is_string()) {
+            ctx_.report("expected a model asset name");
+            return;
+        }
+        if (!modelExpander()) {
+            ctx_.report("models cannot be read in this build");
+            return;
+        }
+        static int serial = 0;
+        std::string prefix = (j.contains("id") && j["id"].is_string() ? j["id"].get<std::string>() : o.name()) +
+                             "@" + std::to_string(++serial);
+        json out;
+        std::string err;
+        if (!modelExpander()(m.get<std::string>(), prefix, out, err)) {
+            ctx_.setWhere(o.name(), "model");
+            ctx_.report(err);
+            return;
+        }
+        if (out.contains("components")) readComponents(o, out["components"]);
+        if (out.contains("children") && out["children"].is_array())
+            for (const json& c : out["children"]) build(c, &o.transform(), asTemplate);
     }
 
     void runFixups() {
@@ -274,6 +308,8 @@ private:
 };
 
 }  // namespace
+
+void SceneLoader::setModelExpander(ModelExpander expander) { modelExpander() = std::move(expander); }
 
 std::string SceneLoader::sceneNameOf(const std::string& path) {
     json j;

@@ -6,11 +6,14 @@
 //            "transform": {"position": [x,y,z], "rotation": [ex,ey,ez] | [x,y,z,w], "scale": [x,y,z]},
 //            "components": [{"type": "Camera", "enabled": true, <field>: <value>...}],
 //            "children": [obj...],
-//            "instance": "<template id>", "set": {"Type" | "Child/Path:Type": {<field>: <value>}} }
+//            "instance": "<template id>", "set": {"Type" | "Child/Path:Type": {<field>: <value>}},
+//            "model": "models/<file>.gltf" }   (the model's node tree as children, see setModelExpander)
 //
 // References are written "#id" and resolved after every object exists. Bad data is reported with file,
 // object and field, then skipped.
 
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,13 @@ public:
                      std::vector<GameObject*>& roots, std::string& sceneName);
     /// The "name" of a scene file, or its file stem.
     static std::string sceneNameOf(const std::string& path);
+    /// Turns an object's "model" key into scene data: fills `out` with {"components": [...], "children":
+    /// [...]} (objects in this format, their ids starting with `idPrefix`) for the model asset `name`.
+    /// False with `err` when the model cannot be read.
+    using ModelExpander = std::function<bool(const std::string& name, const std::string& idPrefix,
+                                             nlohmann::json& out, std::string& err)>;
+    /// Set by whoever links model import; without one a "model" key is reported as unknown.
+    static void setModelExpander(ModelExpander expander);
     /// Reads assets/scenes/build.json: {"scenes": ["menu.json", ...]} (paths relative to the assets root).
     static std::vector<std::string> readBuildTable(const std::string& assetsRoot, std::string* err = nullptr);
 };

@@ -145,7 +145,9 @@ TEST_F(Lineup, EveryCharacterInEveryStateDrawsWithShiningEyes) {
                 bright += m > 200;
             }
             EXPECT_GT(lit, kW * kH / 200);
-            if (state == "idle") EXPECT_GT(bright, 8);
+            if (state == "idle") {
+                EXPECT_GT(bright, 8);
+            }
         }
     }
     for (size_t cam = 4; cam < 6; ++cam) {

@@ -558,5 +558,45 @@ TEST_F(GlRendererTest, ReusedFramesStillShowEveryChange) {
     }
 }
 
+TEST_F(GlRendererTest, SkinnedItemsMatchTheSameVerticesPosedOnTheCpu) {
+    // The quad's right edge follows bone 1, moved half a metre right and a quarter up; the left edge stays.
+    MeshData skinned = quad;
+    skinned.boneWeights.resize(skinned.positions.size());
+    for (size_t i = 0; i < skinned.positions.size(); ++i) {
+        bool right = skinned.positions[i].x > 0;
+        skinned.boneWeights[i].boneIndex[0] = right ? 1 : 0;
+        skinned.boneWeights[i].weight[0] = 1;
+    }
+    Mat4 moved = Mat4::trs({0.5f, 0.25f, 0}, {}, {1, 1, 1});
+    MeshData posed = quad;
+    for (Vec3& v : posed.positions)
+        if (v.x > 0) v = moved.transformPoint(v);
+
+    CameraPass& p = addPass();
+    DrawItem d;
+    d.mesh = &skinned;
+    d.material.baseColor = {1, 0, 0};
+    d.material.unlit = true;
+    d.boneCount = 2;
+    d.skinExtents = {1, 1, 0.1f};
+    p.bones = {Mat4::identity(), moved};
+    p.items.push_back(d);
+    draw();
+    std::vector<uint8_t> gpu = pixels;
+    int red = count(0, 0, kW, kH, [](Rgb c) { return c.r > 128; });
+
+    frame.clear();
+    CameraPass& q = addPass();
+    DrawItem r = d;
+    r.mesh = &posed;
+    r.boneCount = 0;
+    q.items.push_back(r);
+    draw();
+    EXPECT_EQ(count(0, 0, kW, kH, [](Rgb c) { return c.r > 128; }), red);
+    EXPECT_TRUE(gpu == pixels);
+    EXPECT_GT(red, 0);
+    EXPECT_TRUE(gl.renderer->warnings().empty());
+}
+
 }  // namespace
 }  // namespace hn

@@ -1,0 +1,106 @@
+#include "engine/anim/animation_clip.h"
+#include "engine/anim/animator.h"
+#include "engine/model/model.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/assets.h"
+#include "engine/scene/scene_loader.h"
+
+namespace hn {
+
+namespace {
+
+/// The model of a "<file>#part" name, with `err` set when it cannot be read.
+std::shared_ptr<Model> modelOf(const std::string& file, std::string& err) {
+    return Assets::load<Model>(file, err);
+}
+
+/// "mesh3" → 3 after `prefix`; -1 when the name does not have that form.
+int indexAfter(const std::string& s, const std::string& prefix) {
+    if (s.rfind(prefix, 0) != 0 || s.size() == prefix.size()) return -1;
+    int v = 0;
+    for (size_t i = prefix.size(); i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9' || v > 1000000) return -1;
+        v = v * 10 + (s[i] - '0');
+    }
+    return v;
+}
+
+std::shared_ptr<Mesh> loadMesh(const std::string& name, std::string& err) {
+    std::string file, part;
+    if (!Model::splitPart(name, file, part)) return Mesh::load(name, err);
+    auto model = modelOf(file, err);
+    if (!model) return nullptr;
+    std::string meshPart = part, skinPart;
+    if (size_t dot = part.find('.'); dot != std::string::npos) {
+        meshPart = part.substr(0, dot);
+        skinPart = part.substr(dot + 1);
+    }
+    int mesh = indexAfter(meshPart, "mesh"), skin = skinPart.empty() ? -1 : indexAfter(skinPart, "skin");
+    auto m = mesh >= 0 && (skinPart.empty() || skin >= 0) ? model->meshFor(mesh, skin) : nullptr;
+    if (!m)
+        err = file + ": no mesh '" + part + "' (" + std::to_string(model->meshes.size()) + " meshes, " +
+              std::to_string(model->skins.size()) + " skins)";
+    return m;
+}
+
+std::shared_ptr<MaterialAsset> loadMaterial(const std::string& name, std::string& err) {
+    std::string file, part;
+    if (!Model::splitPart(name, file, part)) return MaterialAsset::load(name, err);
+    auto model = modelOf(file, err);
+    if (!model) return nullptr;
+    int i = indexAfter(part, "material");
+    if (i < 0 || i >= static_cast<int>(model->materials.size())) {
+        err =
+            file + ": no material '" + part + "' (" + std::to_string(model->materials.size()) + " materials)";
+        return nullptr;
+    }
+    return model->materials[static_cast<size_t>(i)];
+}
+
+std::shared_ptr<AnimationClip> loadClip(const std::string& name, std::string& err) {
+    std::string file, part;
+    if (!Model::splitPart(name, file, part)) return AnimationClip::load(name, err);
+    auto model = modelOf(file, err);
+    if (!model) return nullptr;
+    std::string clipName = part, mode;
+    if (size_t colon = part.rfind(':'); colon != std::string::npos) {
+        clipName = part.substr(0, colon);
+        mode = part.substr(colon + 1);
+        if (mode != "once" && mode != "loop") {
+            err = name + ": unknown play mode '" + mode + "' (once or loop)";
+            return nullptr;
+        }
+    }
+    auto clip = model->clip(clipName);
+    if (!clip) {
+        std::string known;
+        for (const auto& c : model->clips) known += (known.empty() ? "" : ", ") + c->name;
+        err = file + ": no animation '" + clipName + "' (it has: " + (known.empty() ? "none" : known) + ")";
+        return nullptr;
+    }
+    if (mode.empty() || clip->loop == (mode == "loop")) return clip;
+    auto copy = std::make_shared<AnimationClip>(*clip);
+    copy->loop = mode == "loop";
+    return copy;
+}
+
+}  // namespace
+
+void registerModelTypes() {
+    Assets::setLoader<Model>(&Model::load);
+    Assets::setLoader<Mesh>(&loadMesh);
+    Assets::setLoader<MaterialAsset>(&loadMaterial);
+    Assets::setLoader<AnimationClip>(&loadClip);
+    SceneLoader::setModelExpander(
+        [](const std::string& name, const std::string& prefix, nlohmann::json& out, std::string& err) {
+            auto model = Assets::load<Model>(name, err);
+            if (!model) return false;
+            out = model->sceneObjects(prefix);
+            return true;
+        });
+    Animator::visibilityQuery = [](const GameObject& o) { return Renderer::anyVisibleUnder(o); };
+}
+
+}  // namespace hn
