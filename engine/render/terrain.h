@@ -109,7 +109,7 @@ public:
     /// Height of the surface under `worldPosition` above the terrain's own position, metres.
     float sampleHeight(Vec3 worldPosition) const;
     Vec3 getPosition() const;
-    /// Trees drawn for the last camera that drew this terrain.
+    /// Trees drawn for the last camera that drew this terrain (headless, the frame is built when read).
     int treesDrawn() const { return treesDrawn_; }
 
     /// The first enabled terrain on an active object, or null; every such terrain.

@@ -101,8 +101,8 @@ TEST_F(TerrainTest, TreeDistanceZeroDrawsNoTreesAndTheSwitchesHold) {
         terrain->drawHeightmap = c.heightmap;
         terrain->drawTreesAndFoliage = c.trees;
         step();
+        EXPECT_EQ(drawsOf(nearMesh), c.drawn);  // reading the frame builds it
         EXPECT_EQ(terrain->treesDrawn(), c.drawn);
-        EXPECT_EQ(drawsOf(nearMesh), c.drawn);
         EXPECT_EQ(static_cast<int>(module().frame().passes.at(0).items.size()),
                   c.drawn + (c.heightmap ? 1 : 0));
     }
@@ -116,8 +116,8 @@ TEST_F(TerrainTest, TreesDrawTheirTemplatesLevelAndScale) {
                                {"position": [0.4, 0, 0.5], "prototypeIndex": 7}]})");
     makeCamera("Cam", {100, 1, 0});
     step();
+    EXPECT_EQ(drawsOf(nearMesh), 1);      // 10 m away; reading the frame builds it
     EXPECT_EQ(terrain->treesDrawn(), 2);  // no template, or no such prototype: nothing
-    EXPECT_EQ(drawsOf(nearMesh), 1);      // 10 m away
     EXPECT_EQ(drawsOf(farMesh), 1);       // 190 m away
     for (const DrawItem& d : module().frame().passes.at(0).items)
         if (d.mesh == nearMesh) {
