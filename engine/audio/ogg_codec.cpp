@@ -9,13 +9,15 @@
 // is freed when the decode ends (its own allocator, whose arena mode mishandles sizes that wrap, is not used).
 namespace {
 thread_local std::unordered_set<void*>* g_vorbisBlocks = nullptr;
+// Blocks come zeroed, and a pointer the decoder never got from us is not freed: on a failed open it frees
+// every entry of a comment table it filled only in part.
 void* vorbisMalloc(std::size_t n) {
-    void* p = std::malloc(n);
+    void* p = std::calloc(1, n);
     if (p && g_vorbisBlocks) g_vorbisBlocks->insert(p);
     return p;
 }
 void vorbisFree(void* p) {
-    if (p && g_vorbisBlocks) g_vorbisBlocks->erase(p);
+    if (!p || (g_vorbisBlocks && g_vorbisBlocks->erase(p) == 0)) return;
     std::free(p);
 }
 void* vorbisRealloc(void* p, std::size_t n) {
