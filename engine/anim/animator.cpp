@@ -384,6 +384,7 @@ void Animator::advance(float seconds) {
         if (t >= 0) startTransition(t);
     }
     if (writePose_) apply();
+    writePose_ = true;  // reset before the handlers, which may destroy this Animator
     if (crossed_.empty()) return;
     std::vector<ClipBindings::Call> calls;
     bindings_.resolveEvents(crossed_, calls);
@@ -398,8 +399,7 @@ void Animator::tick(float seconds) {
     ticked_ = true;
     if (!seen && cullingMode == AnimatorCullingMode::CullCompletely) return;
     writePose_ = seen;
-    advance(seconds);
-    writePose_ = true;
+    advance(seconds);  // may destroy this Animator: nothing after it touches it
 }
 
 // ------------------------------------------------------------------ lifecycle
