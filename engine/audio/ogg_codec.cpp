@@ -1,5 +1,6 @@
 #include "engine/audio/ogg_codec.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <unordered_set>
@@ -68,6 +69,61 @@ void* vorbisRealloc(void* p, std::size_t n) {
 
 namespace hn {
 
+namespace {
+
+// The decoder trusts the comment header's counts: a count it cannot allocate leaves it walking a null
+// table on the failed open's cleanup. The header is read here first, from the packets of the first
+// stream's pages, and every count must fit in the bytes the packet holds.
+bool commentHeaderFits(std::span<const std::uint8_t> b) {
+    std::vector<std::uint8_t> packet;
+    int packetIndex = 0;
+    std::uint32_t serial = 0;
+    bool first = true;
+    std::size_t at = 0;
+    bool complete = false;
+    while (!complete && at + 27 <= b.size()) {
+        if (b[at] != 'O' || b[at + 1] != 'g' || b[at + 2] != 'g' || b[at + 3] != 'S') return true;  // decoder says
+        const std::uint32_t pageSerial = std::uint32_t(b[at + 14]) | std::uint32_t(b[at + 15]) << 8 |
+                                         std::uint32_t(b[at + 16]) << 16 | std::uint32_t(b[at + 17]) << 24;
+        const std::size_t segments = b[at + 26];
+        if (at + 27 + segments > b.size()) break;
+        std::size_t body = at + 27 + segments;
+        const bool ours = first || pageSerial == serial;
+        if (first) serial = pageSerial, first = false;
+        for (std::size_t s = 0; s < segments && !complete; ++s) {
+            const std::size_t len = b[at + 27 + s];
+            if (ours && packetIndex == 1) {
+                const std::size_t end = std::min(body + len, b.size());
+                packet.insert(packet.end(), b.begin() + long(std::min(body, end)), b.begin() + long(end));
+            }
+            body += len;
+            if (len < 255 && ours && ++packetIndex == 2) complete = true;
+        }
+        at = body;
+    }
+    if (packet.size() < 7 || packet[0] != 3) return true;  // not reached or not a comment header: decoder says
+    std::size_t pos = 7;
+    auto read32 = [&](std::uint64_t& v) {
+        if (pos + 4 > packet.size()) return false;
+        v = std::uint64_t(packet[pos]) | std::uint64_t(packet[pos + 1]) << 8 | std::uint64_t(packet[pos + 2]) << 16 |
+            std::uint64_t(packet[pos + 3]) << 24;
+        pos += 4;
+        return true;
+    };
+    std::uint64_t vendor = 0, count = 0;
+    if (!read32(vendor) || vendor > packet.size() - pos) return false;
+    pos += std::size_t(vendor);
+    if (!read32(count) || count > (packet.size() - pos) / 4) return false;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        std::uint64_t len = 0;
+        if (!read32(len) || len > packet.size() - pos) return false;
+        pos += std::size_t(len);
+    }
+    return true;
+}
+
+}  // namespace
+
 std::shared_ptr<const AudioClip> decodeOgg(std::span<const std::uint8_t> bytes, std::string name,
                                            std::string* error) {
     auto fail = [&](std::string why) -> std::shared_ptr<const AudioClip> {
@@ -75,6 +131,7 @@ std::shared_ptr<const AudioClip> decodeOgg(std::span<const std::uint8_t> bytes, 
         return nullptr;
     };
     if (bytes.size() > std::size_t(INT_MAX)) return fail("file too large");
+    if (!commentHeaderFits(bytes)) return fail("damaged comment header");
     std::unordered_set<void*> blocks;
     struct Release {
         std::unordered_set<void*>& blocks;

@@ -53,5 +53,36 @@ TEST(OggCodec, AStatedLengthIsNeverTrustedForMemory) {
     }
 }
 
+// Counts in the comment header that no packet can hold: the decoder would try to allocate them and, failing,
+// walk a null table while it cleans up.
+TEST(OggCodec, ADamagedCommentHeaderFailsToOpen) {
+    const Bytes good = fixture();
+    const std::uint8_t tag[] = {3, 'v', 'o', 'r', 'b', 'i', 's'};
+    const auto it = std::search(good.begin(), good.end(), std::begin(tag), std::end(tag));
+    ASSERT_NE(it, good.end());
+    const std::size_t vendorAt = std::size_t(it - good.begin()) + 7;
+    const std::uint32_t vendor = good[vendorAt] | good[vendorAt + 1] << 8 | good[vendorAt + 2] << 16;
+    const std::size_t countAt = vendorAt + 4 + vendor;
+    auto put32 = [](Bytes& b, std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = std::uint8_t(v >> (8 * i));
+    };
+    struct Case {
+        const char* what;
+        std::size_t at;
+        std::uint32_t value;
+    };
+    for (const Case& c : {Case{"vendor length", vendorAt, 0x7fffffffu}, Case{"comment count", countAt, 0x10000000u},
+                          Case{"comment count", countAt, 0x7fffffffu}, Case{"first comment's length", countAt, 1u}}) {
+        Bytes bad = good;
+        put32(bad, c.at, c.value);
+        if (c.value == 1u) put32(bad, countAt + 4, 0xfffffff0u);  // one comment, longer than the file
+        std::string error;
+        std::shared_ptr<const AudioClip> clip;
+        ASSERT_NO_THROW(clip = decodeOgg(bad, "bad", &error)) << c.what;
+        EXPECT_EQ(clip, nullptr) << c.what;
+        EXPECT_EQ(error, "damaged comment header") << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace hn
