@@ -75,6 +75,14 @@
 #include "game/player/starter_inputs.h"
 #include "game/player/touch_field.h"
 // --- player: end ---
+// --- winter: includes ---
+#include "game/winter/gifts.h"
+#include "game/winter/hunger.h"
+// --- winter: end ---
+// --- chores: includes ---
+#include "game/chores/inventory_script.h"
+#include "game/chores/stations.h"
+// --- chores: end ---
 
 namespace hn {
 
@@ -218,6 +226,28 @@ void registerGameTypes() {
             if (auto* c = e->findObjectOfType<FirstPersonController>()) c->lookSensSet();
     };
     // --- player: end ---
+
+    // --- winter: the gift hunt and its hunger bars ---
+    Reflection::add<SpawnerGift>("SpawnerGift");
+    Reflection::add<giftTrigger>("giftTrigger");
+    Reflection::add<schetGift>("schetGift");
+    Reflection::add<golodManager>("golodManager");
+    Reflection::add<kormTriggerW>("kormTriggerW");
+    // --- winter: end ---
+
+    // --- chores: the item inventory, money display and the stations ---
+    Reflection::add<InventoryScript>("InventoryScript");
+    Reflection::add<RockDrop>("RockDrop");
+    Reflection::add<MoneyController>("MoneyController");
+    Reflection::add<trayConnect>("trayConnect");
+    Reflection::add<lepkaTriggerButton>("lepkaTriggerButton");
+    Reflection::add<itemPickup>("itemPickup");
+    Reflection::add<HandFollow>("HandFollow");
+    Reflection::add<RubkaDrov>("RubkaDrov");
+    Reflection::add<KolodecInteract>("KolodecInteract");
+    Reflection::add<Lepka>("Lepka");
+    Reflection::add<Pechka>("Pechka");
+    // --- chores: end ---
 
     // Start-up hooks run once before the first scene; registration may be repeated (tests).
     static bool hooksAdded = false;
