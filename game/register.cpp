@@ -83,6 +83,15 @@
 #include "game/chores/inventory_script.h"
 #include "game/chores/stations.h"
 // --- chores: end ---
+// --- day: includes ---
+#include "game/day/ambient.h"
+#include "game/day/game_manager.h"
+#include "game/day/kontrolnaya.h"
+#include "game/day/optimize.h"
+#include "game/day/school_mobs.h"
+#include "game/day/wanderers.h"
+#include "game/day/zone_triggers.h"
+// --- day: end ---
 
 namespace hn {
 
@@ -248,6 +257,51 @@ void registerGameTypes() {
     Reflection::add<Lepka>("Lepka");
     Reflection::add<Pechka>("Pechka");
     // --- chores: end ---
+    // --- day: the school level, its mobs and test, and the first-person level scripting ---
+    Reflection::add<GameManager>("GameManager");
+    Reflection::add<saveTrigger>("saveTrigger");
+    Reflection::add<AI_UCH>("AI_UCH");
+    Reflection::add<staySchoolTrigger>("staySchoolTrigger");
+    Reflection::add<Kontrolnaya>("Kontrolnaya");
+    Reflection::add<otcr>("otcr");
+    Reflection::add<otcr11>("otcr11");
+    Reflection::add<podbor>("podbor");
+    Reflection::add<otrcPodbCam>("otrcPodbCam");
+    Reflection::add<otcrPlayer>("otcrPlayer");
+    Reflection::add<LoadLevelTrig>("LoadLevelTrig");
+    Reflection::add<destroyTimer>("destroyTimer");
+    Reflection::add<podnosInstance>("podnosInstance");
+    Reflection::add<PodnosInstanceTrig>("PodnosInstanceTrig");
+    Reflection::add<Waypoint>("Waypoint");
+    Reflection::add<Ghost>("Ghost");
+    Reflection::add<AI_Pechka>("AI_Pechka");
+    Reflection::add<rotatecamera>("rotatecamera");
+    Reflection::add<randScreamer>("randScreamer");
+    Reflection::add<scrimerSound>("scrimerSound");
+    Reflection::add<randSoundPlay>("randSoundPlay");
+    Reflection::add<randomMusic>("randomMusic");
+    Reflection::add<randomAnimation>("randomAnimation");
+    Reflection::add<randomDance>("randomDance");
+    Reflection::add<soundRand>("soundRand");
+    Reflection::add<ObjectOptimize>("ObjectOptimize");
+    Reflection::add<terrTreeTrigger>("terrTreeTrigger");
+    Reflection::add<OptimezeTriggChek>("OptimezeTriggChek");
+    PlayerHooks::teacherStop = [](GameObject& teacher, bool stop) {
+        if (auto* mob = teacher.getComponent<AI_UCH>()) mob->stop = stop;
+    };
+    PlayerHooks::startMiniGame = [] {
+        if (Kontrolnaya* test = Kontrolnaya::instance.get()) test->startMiniGame();
+    };
+    PlayerHooks::ggHide = [](bool hidden) {
+        if (GameManager* m = GameManager::instance.get()) m->ggHide = hidden;
+    };
+    RewardTargets::passTest = [] {
+        Kontrolnaya* test = Kontrolnaya::instance.get();
+        if (!test || test->state() != Kontrolnaya::State::Running) return false;
+        test->finished();
+        return true;
+    };
+    // --- day: end ---
 
     // Start-up hooks run once before the first scene; registration may be repeated (tests).
     static bool hooksAdded = false;
