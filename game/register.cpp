@@ -92,6 +92,15 @@
 #include "game/day/wanderers.h"
 #include "game/day/zone_triggers.h"
 // --- day: end ---
+// --- combat: includes ---
+#include "game/combat/arena_ai.h"
+#include "game/combat/arena_hud.h"
+#include "game/combat/guns.h"
+#include "game/combat/projectiles.h"
+#include "game/combat/spawner.h"
+#include "game/combat/voices.h"
+#include "game/combat/weapon_manager.h"
+// --- combat: end ---
 
 namespace hn {
 
@@ -302,6 +311,33 @@ void registerGameTypes() {
         return true;
     };
     // --- day: end ---
+
+    // --- combat: guns, projectiles, the arena's weapons, enemies, HUD and voices ---
+    Reflection::add<Otdacha>("Otdacha");
+    Reflection::add<ShootScriptMod>("ShootScriptMod");
+    Reflection::add<Shooting>("Shooting");
+    Reflection::add<ShootMobile>("ShootMobile");
+    Reflection::add<ShootinMobile2>("ShootinMobile2");
+    Reflection::add<rocketPusk>("rocketPusk");
+    Reflection::add<Bullet>("Bullet");
+    Reflection::add<BulletRocket>("BulletRocket");
+    Reflection::add<BulletAIFly>("BulletAIFly");
+    Reflection::add<BulletChek>("BulletChek");
+    Reflection::add<HP_AI>("HP_AI");
+    Reflection::add<WeaponManager>("WeaponManager");
+    Reflection::add<WeaponTrigger>("WeaponTrigger");
+    Reflection::add<SpawnerKurbos>("SpawnerKurbos");
+    Reflection::add<newAI>("newAI");
+    Reflection::add<shooterAI_MOB>("shooterAI_MOB");
+    Reflection::add<HpBar>("HpBar");
+    Reflection::add<TimerBonus>("TimerBonus");
+    Reflection::add<BonusScript>("BonusScript");
+    Reflection::add<gameOver>("gameOver");
+    Reflection::add<LevelManager>("LevelManager");
+    Reflection::add<randomDeath>("randomDeath");
+    Reflection::add<TovanVoice>("TovanVoice");
+    Reflection::add<randomVoiceLizard>("randomVoiceLizard");
+    // --- combat: end ---
 
     // Start-up hooks run once before the first scene; registration may be repeated (tests).
     static bool hooksAdded = false;

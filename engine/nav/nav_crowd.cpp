@@ -441,6 +441,16 @@ Vec3 NavCrowd::velocity(int id) const {
     return a ? fromDt(impl_->dt(*a).vel) : Vec3{};
 }
 
+void NavCrowd::setVelocity(int id, Vec3 v) {
+    Impl::Agent* a = impl_ ? impl_->find(id) : nullptr;
+    if (!a) return;
+    auto& ag = impl_->dt(*a);
+    const DtVec d = toDt(v);
+    dtVcopy(ag.vel, d.data());
+    dtVcopy(ag.dvel, d.data());
+    dtVcopy(ag.nvel, d.data());
+}
+
 float NavCrowd::remainingDistance(int id) const {
     const Impl::Agent* a = impl_ ? impl_->find(id) : nullptr;
     if (!a || !a->hasDestination) return 0.0f;

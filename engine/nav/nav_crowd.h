@@ -71,6 +71,8 @@ public:
     Vec3 position(int id) const;
     /// Current velocity, m/s.
     Vec3 velocity(int id) const;
+    /// Overrides the velocity now (a zero velocity halts the agent at once instead of braking).
+    void setVelocity(int id, Vec3 v);
     /// Distance (m) along the path to the destination; 0 without one.
     float remainingDistance(int id) const;
     /// True while the agent has a destination it has not yet reached.

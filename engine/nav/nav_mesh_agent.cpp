@@ -66,6 +66,10 @@ Vec3 NavMeshAgent::velocity() const {
     return module_ && crowdId_ >= 0 ? module_->crowd().velocity(crowdId_) : Vec3{};
 }
 
+void NavMeshAgent::setVelocity(Vec3 v) {
+    if (module_ && crowdId_ >= 0) module_->crowd().setVelocity(crowdId_, v);
+}
+
 float NavMeshAgent::remainingDistance() const {
     return module_ && crowdId_ >= 0 ? module_->crowd().remainingDistance(crowdId_) : 0.0f;
 }

@@ -32,6 +32,8 @@ public:
     Vec3 destination() const;
     /// m/s.
     Vec3 velocity() const;
+    /// Overrides the velocity now; a stopped agent given zero stands at once instead of braking.
+    void setVelocity(Vec3 v);
     /// m along the path to the destination; 0 without one.
     float remainingDistance() const;
     /// Has a destination it has not reached yet.
