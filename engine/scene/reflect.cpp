@@ -83,7 +83,14 @@ GameObject* LoadContext::resolveObject(const std::string& ref, bool prefab) {
         report("expected a reference \"#id\", got '" + clipText(ref) + "'");
         return nullptr;
     }
+    // "#id/Child/Sub" names an object below the one with the id: the parts of a template instance
+    // carry no ids of their own in the scene.
     std::string id = ref.substr(1);
+    std::string path;
+    if (size_t slash = id.find('/'); slash != std::string::npos) {
+        path = id.substr(slash + 1);
+        id.resize(slash);
+    }
     auto it = ids.find(id);
     if (it == ids.end()) {
         report("unresolved reference " + clipText(ref));
@@ -93,7 +100,13 @@ GameObject* LoadContext::resolveObject(const std::string& ref, bool prefab) {
         report(clipText(ref) + " is a template, not an object of the scene (make an \"instance\" of it)");
         return nullptr;
     }
-    return it->second;
+    if (path.empty()) return it->second;
+    Transform* below = path.back() == '/' ? nullptr : it->second->transform().find(path);
+    if (!below) {
+        report("unresolved reference " + clipText(ref) + ": no child '" + clipText(path) + "'");
+        return nullptr;
+    }
+    return &below->gameObject();
 }
 
 std::string SceneReport::toString() const {

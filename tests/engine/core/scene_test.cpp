@@ -176,6 +176,26 @@ TEST_F(SceneFiles, TemplatesInstancesAndDeepCopies) {
     EXPECT_EQ(engine.findGameObjectsWithTag("pirog").size(), 2u);
 }
 
+TEST_F(SceneFiles, AReferenceWithAPathReachesInsideAnInstance) {
+    std::filesystem::create_directories(dir / "templates");
+    write("templates/t.json", R"({"templates": [
+        {"id": "Rig", "name": "Rig", "children": [{"id": "RigBody", "name": "Body",
+                                                   "children": [{"name": "Head"}]}]}]})");
+    write("scenes/a.json", R"({"include": ["templates/t.json"], "objects": [
+        {"id": "rigA", "instance": "Rig"},
+        {"name": "User", "components": [{"type": "Sample", "other": "#rigA/Body/Head", "target": 0,
+                                         "points": ["#rigA/Body", "#rigA/Nope", "#rigA/Body/"]}]}
+    ]})");
+    auto reports = load(0);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_NE(reports[0].toString().find("unresolved reference #rigA/Nope: no child 'Nope'"), std::string::npos)
+        << reports[0].toString();
+    auto* s = engine.find("User")->getComponent<Sample>();
+    EXPECT_EQ(s->other.get(), engine.find("Rig/Body/Head"));
+    ASSERT_GE(s->points.size(), 1u);
+    EXPECT_EQ(s->points[0].get(), &engine.find("Rig/Body")->transform());
+}
+
 TEST_F(SceneFiles, SceneLoadIsDeferredLastRequestWinsAndPersistentObjectsSurvive) {
     write("scenes/a.json", R"({"name": "A", "objects": [{"name": "InA", "components": [{"type": "Probe"}]}]})");
     write("scenes/b.json", R"({"name": "B", "objects": [{"name": "InB"}]})");
