@@ -85,13 +85,15 @@ GameObject* LoadContext::resolveObject(const std::string& ref, bool prefab) {
     }
     // "#id/Child/Sub" names an object below the one with the id: the parts of a template instance
     // carry no ids of their own in the scene.
+    // An id may itself hold slashes (a model's nodes are registered by path); the whole id wins.
     std::string id = ref.substr(1);
     std::string path;
-    if (size_t slash = id.find('/'); slash != std::string::npos) {
+    auto it = ids.find(id);
+    if (size_t slash = id.find('/'); it == ids.end() && slash != std::string::npos) {
         path = id.substr(slash + 1);
         id.resize(slash);
+        it = ids.find(id);
     }
-    auto it = ids.find(id);
     if (it == ids.end()) {
         report("unresolved reference " + clipText(ref));
         return nullptr;
