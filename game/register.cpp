@@ -101,6 +101,15 @@
 #include "game/combat/voices.h"
 #include "game/combat/weapon_manager.h"
 // --- combat: end ---
+// --- modes: includes ---
+#include "game/modes/keys.h"
+#include "game/modes/modes_controller.h"
+#include "game/modes/money_sbor.h"
+#include "game/modes/pies.h"
+#include "game/modes/survival.h"
+#include "game/modes/timer_triggers.h"
+#include "game/modes/timers.h"
+// --- modes: end ---
 
 namespace hn {
 
@@ -338,6 +347,39 @@ void registerGameTypes() {
     Reflection::add<TovanVoice>("TovanVoice");
     Reflection::add<randomVoiceLizard>("randomVoiceLizard");
     // --- combat: end ---
+    // --- modes: the selector, the clocks, key hunts, pie missions and survival ---
+    Reflection::add<ModesController>("ModesController");
+    Reflection::add<timerGame>("timerGame");
+    Reflection::add<timerGameKey>("timerGameKey");
+    Reflection::add<TimerMiss>("TimerMiss");
+    Reflection::add<stopTimerTrigger>("stopTimerTrigger");
+    Reflection::add<stopTimerTriggerKey>("stopTimerTriggerKey");
+    Reflection::add<stopTimerTriggerKeyWinter>("stopTimerTriggerKeyWinter");
+    Reflection::add<winTrigger>("winTrigger");
+    Reflection::add<winTriggerWinter>("winTriggerWinter");
+    Reflection::add<MoneySbor>("MoneySbor");
+    Reflection::add<KeyManager>("KeyManager");
+    Reflection::add<KeyInteract>("KeyInteract");
+    Reflection::add<KeySpawnNight>("KeySpawnNight");
+    Reflection::add<SpawnerKey>("SpawnerKey");
+    Reflection::add<SpawnKeyStreet>("SpawnKeyStreet");
+    Reflection::add<PirogDrop1>("PirogDrop1");
+    Reflection::add<PirogController>("PirogController");
+    Reflection::add<PirogDrop>("PirogDrop");
+    Reflection::add<TargetTrigger>("TargetTrigger");
+    Reflection::add<KeyManager1>("KeyManager1");
+    Reflection::add<KeyInteract1>("KeyInteract1");
+    Reflection::add<kormTrigger1>("kormTrigger1");
+    Reflection::add<kormTrigger>("kormTrigger");
+    Reflection::add<GovnoVozHP>("GovnoVozHP");
+    Reflection::add<SchetPirogob>("SchetPirogob");
+    Reflection::add<pirogTrigger>("pirogTrigger");
+    Reflection::add<kakaxaSpawn>("kakaxaSpawn");
+    Reflection::add<spawnDruzhok>("spawnDruzhok");
+    Reflection::add<AI_Druzhok>("AI_Druzhok");
+    Reflection::add<deathTrigger>("deathTrigger");
+    Reflection::add<SurvKurboManager>("SurvKurboManager");
+    // --- modes: end ---
 
     // Start-up hooks run once before the first scene; registration may be repeated (tests).
     static bool hooksAdded = false;
