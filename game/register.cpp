@@ -110,10 +110,19 @@
 #include "game/modes/timer_triggers.h"
 #include "game/modes/timers.h"
 // --- modes: end ---
+// --- render: includes ---
+#include "engine/scene/assets.h"
+#include "game/render/engine_types.h"
+#include "game/render/room_fixed_camera_visibility.h"
+#include "game/render/room_school_render_chunks.h"
+#include "game/render/room_school_visibility.h"
+#include "game/render/room_school_visibility_data.h"
+// --- render: end ---
 
 namespace hn {
 
 void registerGameTypes() {
+    engine_types::capture();  // everything registered before the game's types is the engine's
     // Menu, progression and services.
     Reflection::add<FPSCap>("FPSCap");
     Reflection::add<InitializationAds>("InitializationAds");
@@ -380,6 +389,12 @@ void registerGameTypes() {
     Reflection::add<deathTrigger>("deathTrigger");
     Reflection::add<SurvKurboManager>("SurvKurboManager");
     // --- modes: end ---
+    // --- render: per-camera visibility, school chunks ---
+    Reflection::add<RoomFixedCameraVisibility>("RoomFixedCameraVisibility");
+    Reflection::add<RoomSchoolVisibility>("RoomSchoolVisibility");
+    Reflection::add<RoomSchoolRenderChunks>("RoomSchoolRenderChunks");
+    Assets::setLoader<RoomSchoolVisibilityData>(&RoomSchoolVisibilityData::load);
+    // --- render: end ---
 
     // Start-up hooks run once before the first scene; registration may be repeated (tests).
     static bool hooksAdded = false;

@@ -32,6 +32,7 @@ enum MeshFeature : uint32_t {
     kNormals = 1u << 5,
     kDoubleSided = 1u << 6,
     kSkinned = 1u << 7,  // vertices moved by bones (the skinning vertex shader)
+    kLightmapped = 1u << 28,  // baked light from a lightmap in place of the ambient term (rigid draws)
 };
 constexpr int kLightCountShift = 8;
 constexpr int kLightTypeShift = 12;
@@ -55,7 +56,7 @@ struct MeshProgram {
     GLuint program = 0;
     GLint model = -1, viewProj = -1, normalMatrix = -1, uvTransform = -1, baseColor = -1, emission = -1,
           ambient = -1, lightPos = -1, lightDirRange = -1, lightColor = -1, lightCone = -1, cameraPos = -1,
-          fog = -1, bones = -1;
+          fog = -1, bones = -1, lightmapST = -1;
     uint64_t pass = 0;       // stamp of the pass whose uniforms it holds
     uint32_t lightMask = 0;  // which of that pass's lights its arrays hold
 };
@@ -83,6 +84,7 @@ struct MeshEntry {
     bool checked = false;  // version has been validated (and uploaded when valid)
     bool valid = false;    // false: the data was rejected; draws are skipped until it changes
     bool hasNormals = false, hasColors = false, hasUv3 = false, hasSkin = false;
+    bool hasLightmapUv = false;  // uv2, or the uvs standing in for it
     Vec3 center;   // model-space bounds centre, for sorting
     Vec3 extents;  // model-space bounds half size
     void destroy() {

@@ -27,6 +27,10 @@ uniform vec4 uLightColor[8];     // rgb colour times intensity
 uniform vec2 uLightCone[8];      // cosines of the outer and inner half angles
 uniform vec3 uCameraPos;
 uniform vec4 uFog;               // rgb colour, a density
+#if LIGHTMAPPED
+in vec2 vLightmapUv;
+uniform sampler2D uLightmap;
+#endif
 void main() {
 #if FLIP_V
     vec2 uv = vec2(vUv.x, 1.0 - vUv.y);
@@ -53,7 +57,11 @@ void main() {
 #else
 #define NDL(l) 1.0
 #endif
+#if LIGHTMAPPED
+    vec3 light = texture(uLightmap, vLightmapUv).rgb;
+#else
     vec3 light = uAmbient;
+#endif
 )";
 
 constexpr const char* kMeshFragmentTail = R"(
@@ -98,20 +106,24 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+layout(location = 7) in vec2 aUv2;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;
+uniform vec4 uLightmapST;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec2 vLightmapUv;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     vColor = aColor;
+    vLightmapUv = aUv2 * uLightmapST.xy + uLightmapST.zw;
     gl_Position = uViewProj * world;
 }
 )";
@@ -199,6 +211,7 @@ std::string meshFragmentSource(uint32_t key) {
     define("VERTEX_COLORS", key & kVertexColors);
     define("NORMALS", key & kNormals);
     define("DOUBLE_SIDED", key & kDoubleSided);
+    define("LIGHTMAPPED", key & kLightmapped);
     src += kMeshFragmentHead;
     if (!(key & kUnlit)) {
         int count = static_cast<int>((key >> kLightCountShift) & 15u);
@@ -236,8 +249,10 @@ GlRenderer::Impl::MeshProgram* GlRenderer::Impl::meshProgram(uint32_t key, std::
     m.cameraPos = loc("uCameraPos");
     m.fog = loc("uFog");
     m.bones = loc("uBones");
+    m.lightmapST = loc("uLightmapST");
     useProgram(m.program);
     glUniform1i(loc("uTexture"), 0);
+    if (GLint lm = loc("uLightmap"); lm >= 0) glUniform1i(lm, 1);
     return &m;
 }
 

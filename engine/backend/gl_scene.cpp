@@ -113,7 +113,8 @@ GlRenderer::Impl::MeshEntry* GlRenderer::Impl::meshFor(const MeshData& m, std::s
     glBindVertexArray(e.vao);
     glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
     glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(posBytes + nrmBytes + uvBytes + colBytes + uv3Bytes + skinBytes),
+                 static_cast<GLsizeiptr>(posBytes + nrmBytes + uvBytes + colBytes + uv3Bytes +
+                                          (m.uv2.size() == n ? m.uv2.size() * sizeof(Vec2) : 0) + skinBytes),
                  nullptr, GL_STATIC_DRAW);
     size_t offset = 0;
     auto attrib = [&](GLuint loc, GLint comps, const void* data, size_t bytes) {
@@ -131,6 +132,16 @@ GlRenderer::Impl::MeshEntry* GlRenderer::Impl::meshFor(const MeshData& m, std::s
     attrib(2, 2, m.uvs.data(), uvBytes);
     attrib(3, 4, m.colors.data(), colBytes);
     attrib(4, 3, m.uv3.data(), uv3Bytes);
+    // Lightmap uvs: uv2, else the uvs again.
+    size_t uv2Bytes = m.uv2.size() == n ? m.uv2.size() * sizeof(Vec2) : 0;
+    if (uv2Bytes) {
+        attrib(7, 2, m.uv2.data(), uv2Bytes);
+    } else if (uvBytes) {
+        glEnableVertexAttribArray(7);
+        glVertexAttribPointer(7, 2, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<void*>(posBytes + nrmBytes));
+    } else {
+        glDisableVertexAttribArray(7);
+    }
     bindSkinAttributes(m, offset);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
@@ -143,6 +154,7 @@ GlRenderer::Impl::MeshEntry* GlRenderer::Impl::meshFor(const MeshData& m, std::s
     e.hasColors = !m.colors.empty();
     e.hasUv3 = !m.uv3.empty();
     e.hasSkin = !m.boneWeights.empty();
+    e.hasLightmapUv = m.uv2.size() == n || !m.uvs.empty();
     Vec3 lo = m.positions[0], hi = m.positions[0];
     for (const Vec3& p : m.positions) {
         lo = vmin(lo, p);
@@ -172,6 +184,12 @@ void GlRenderer::Impl::drawMesh(const Sorted& d) {
     uint32_t key = (mat.unlit ? kUnlit : 0u) | (fog ? kFog : 0u) | (m.hasColors ? kVertexColors : 0u);
     const bool skinned = item.boneCount > 0 && m.hasSkin;
     if (skinned) key |= kSkinned;
+    GLuint lightmapTex = 0;
+    if (item.lightmap && !skinned && !mat.unlit && m.hasLightmapUv) {
+        bool lmFlip = false;
+        lightmapTex = textureFor(item.lightmap, lmFlip);
+        if (lightmapTex != white) key |= kLightmapped;
+    }
     if (tex != white) key |= kTextured | (flip ? kFlipV : 0u);
     uint32_t lightMask = 0;
     if (!mat.unlit) {
@@ -232,6 +250,13 @@ void GlRenderer::Impl::drawMesh(const Sorted& d) {
         glUniform4f(prog->uvTransform, mat.uvScale.x, mat.uvScale.y, mat.uvOffset.x, mat.uvOffset.y);
     glUniform4f(prog->baseColor, mat.baseColor.r, mat.baseColor.g, mat.baseColor.b, mat.baseColor.a);
     if (prog->emission >= 0) glUniform3f(prog->emission, mat.emission.r, mat.emission.g, mat.emission.b);
+    if (key & kLightmapped) {
+        glUniform4f(prog->lightmapST, item.lightmapScaleOffset.x, item.lightmapScaleOffset.y,
+                    item.lightmapScaleOffset.z, item.lightmapScaleOffset.w);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, lightmapTex);
+        glActiveTexture(GL_TEXTURE0);
+    }
     if (key & kTextured) bindTexture(tex);
     // Without mip levels (a low quality level) a mipmapped texture samples its full-size level only.
     GLuint sampler = 0;

@@ -59,6 +59,7 @@ const std::vector<Vec2>& Mesh::uv() const { return refuseUnreadable("uv") ? empt
 const std::vector<Color>& Mesh::colors() const {
     return refuseUnreadable("colors") ? emptyOf<Color>() : data_.colors;
 }
+const std::vector<Vec2>& Mesh::uv2() const { return refuseUnreadable("uv2") ? emptyOf<Vec2>() : data_.uv2; }
 const std::vector<Vec3>& Mesh::uv3() const { return refuseUnreadable("uv3") ? emptyOf<Vec3>() : data_.uv3; }
 const std::vector<uint32_t>& Mesh::triangles() const {
     return refuseUnreadable("triangles") ? emptyOf<uint32_t>() : data_.indices;
@@ -70,6 +71,7 @@ void Mesh::setVertices(std::vector<Vec3> positions) {
     data_.positions = std::move(positions);
     if (data_.normals.size() != n) data_.normals.clear();
     if (data_.uvs.size() != n) data_.uvs.clear();
+    if (data_.uv2.size() != n) data_.uv2.clear();
     if (data_.colors.size() != n) data_.colors.clear();
     if (data_.uv3.size() != n) data_.uv3.clear();
     if (data_.boneWeights.size() != n) data_.boneWeights.clear();
@@ -104,6 +106,12 @@ bool Mesh::setNormals(std::vector<Vec3> v) {
 bool Mesh::setUVs(std::vector<Vec2> v) {
     if (refuseUnreadable("uv")) return false;
     if (!setArray(data_.uvs, std::move(v), data_.positions.size(), name, "uv")) return false;
+    data_.touch();
+    return true;
+}
+bool Mesh::setUV2(std::vector<Vec2> v) {
+    if (refuseUnreadable("uv2")) return false;
+    if (!setArray(data_.uv2, std::move(v), data_.positions.size(), name, "uv2")) return false;
     data_.touch();
     return true;
 }
@@ -180,6 +188,7 @@ void Mesh::clear() {
     data_.positions.clear();
     data_.normals.clear();
     data_.uvs.clear();
+    data_.uv2.clear();
     data_.colors.clear();
     data_.uv3.clear();
     data_.indices.clear();
@@ -275,7 +284,7 @@ void Mesh::uploadMeshData(bool markNoLongerReadable) {
 size_t Mesh::runtimeMemorySize() const {
     size_t bytes = sizeof(Mesh);
     bytes += data_.positions.size() * sizeof(Vec3) + data_.normals.size() * sizeof(Vec3);
-    bytes += data_.uvs.size() * sizeof(Vec2) + data_.colors.size() * sizeof(Color);
+    bytes += (data_.uvs.size() + data_.uv2.size()) * sizeof(Vec2) + data_.colors.size() * sizeof(Color);
     bytes += data_.uv3.size() * sizeof(Vec3);
     bytes += data_.indices.size() * (indexFormat_ == IndexFormat::UInt16 ? 2 : 4);
     bytes += data_.boneWeights.size() * sizeof(BoneWeight) + bindposes_.size() * sizeof(Mat4);

@@ -22,6 +22,8 @@ struct SubMesh {
     uint32_t indexCount = 0;  ///< number of indices (three per triangle)
 };
 
+struct CombineInstance;
+
 class Mesh {
 public:
     Mesh();
@@ -43,6 +45,9 @@ public:
     bool setNormals(std::vector<Vec3> normals);
     const std::vector<Vec2>& uv() const;
     bool setUVs(std::vector<Vec2> uvs);
+    /// Lightmap uvs (texture channel 2): empty, or one per vertex; empty draws lightmaps at the uvs.
+    const std::vector<Vec2>& uv2() const;
+    bool setUV2(std::vector<Vec2> uvs);
     const std::vector<Color>& colors() const;
     bool setColors(std::vector<Color> colors);
     /// Texture channel 3, one 3-vector per vertex (the outline pass reads smoothed normals from it).
@@ -91,6 +96,16 @@ public:
     /// Smooth normals from the triangles (area weighted per vertex).
     void recalculateNormals();
 
+    // --- combining ---
+    /// Replaces this mesh's contents with the given meshes (each its one submesh) put together. With
+    /// `mergeSubMeshes` all land in one submesh, else one submesh per entry; `useMatrices` moves each
+    /// entry's vertices (and normals) by its transform; `useLightmapScaleOffset` writes each entry's
+    /// lightmap uvs (its uv2, else its uvs) moved by its lightmapScaleOffset into uv2. Refused (false, the
+    /// mesh unchanged, `error` set) when an entry has no mesh, is not readable or names a submesh it lacks,
+    /// or when the vertices are more than this mesh's index format addresses (65,536 for 16-bit).
+    bool combineMeshes(const std::vector<CombineInstance>& entries, bool mergeSubMeshes,
+                       bool useMatrices, bool useLightmapScaleOffset, std::string& error);
+
     // --- GPU side ---
     /// Marks the arrays as changed so the backend re-uploads them.
     void markModified() { data_.touch(); }
@@ -120,6 +135,14 @@ private:
     IndexFormat indexFormat_ = IndexFormat::UInt16;
     bool readable_ = true;
     int uploads_ = 0;
+};
+
+/// One mesh entry for Mesh::combineMeshes.
+struct CombineInstance {
+    std::shared_ptr<const Mesh> mesh;
+    int subMeshIndex = 0;
+    Mat4 transform;
+    Vec4 lightmapScaleOffset{1, 1, 0, 0};
 };
 
 /// Per vertex, in vertex order: the normalised sum of the normals of every vertex at exactly the same

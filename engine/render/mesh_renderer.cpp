@@ -33,8 +33,16 @@ void MeshRenderer::emitDrawItems(DrawContext& ctx) {
     if (!mesh || mesh->vertexCount() == 0) return;
     const MeshData& data = mesh->data();
     const Mat4& model = transform().localToWorldMatrix();
+    const TextureData* lightmap = lightmapTexture();
+    auto lit = [&] {
+        if (!lightmap) return;
+        DrawItem& item = ctx.pass().items.back();
+        item.lightmap = lightmap;
+        item.lightmapScaleOffset = lightmapScaleOffset;
+    };
     if (data.indices.empty()) {  // plain triangle list
         ctx.draw(data, model, drawMaterial(0));
+        lit();
         return;
     }
     const int subs = mesh->subMeshCount();
@@ -43,7 +51,13 @@ void MeshRenderer::emitDrawItems(DrawContext& ctx) {
         SubMesh s = mesh->getSubMesh(std::min(static_cast<int>(i), subs - 1));
         if (s.indexCount == 0) continue;
         ctx.draw(data, model, drawMaterial(i), s.indexStart, s.indexCount);
+        lit();
     }
+}
+
+void MeshRenderer::reflect(Reflect<MeshRenderer>& r) {
+    reflectBase(r);
+    r.field("additionalVertexStreams", &MeshRenderer::additionalVertexStreams);
 }
 
 }  // namespace hn

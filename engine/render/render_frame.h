@@ -65,6 +65,7 @@ struct MeshData {
     std::vector<Vec3> positions;          ///< model space, metres
     std::vector<Vec3> normals;            ///< unit length; empty: lit as if facing every light
     std::vector<Vec2> uvs;                ///< empty: (0, 0)
+    std::vector<Vec2> uv2;                ///< lightmap uvs; empty: the uvs stand in
     std::vector<Color> colors;            ///< per-vertex tint; empty: white
     std::vector<Vec3> uv3;  ///< texture channel 3 (a 3-vector per vertex, e.g. smoothed normals); may be empty
     std::vector<uint32_t> indices;        ///< three per triangle; empty: positions are consecutive triangles
@@ -127,6 +128,10 @@ struct DrawItem {
     uint32_t boneCount = 0;  ///< at most kMaxGpuBones
     /// Skinned draws: model-space box around the posed mesh (light reach, sorting).
     Vec3 skinCenter, skinExtents;
+    /// Baked light in place of the ambient term (rigid draws): sampled at the mesh's uv2 (else uvs) times
+    /// lightmapScaleOffset.xy plus .zw. Null: none.
+    const TextureData* lightmap = nullptr;
+    Vec4 lightmapScaleOffset{1, 1, 0, 0};
 };
 
 enum class LightType { Directional, Point, Spot };

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/render_module.h"
+#include "engine/render/texture.h"
 
 namespace hn {
 
@@ -28,6 +29,7 @@ void RenderSettings::apply() {
     v.fog = sceneFog;
     v.fogColor = sceneFogColor;
     v.fogDensity = std::max(sceneFogDensity, 0.0f);
+    v.lightmaps = sceneLightmaps;
 }
 
 void RenderSettings::reflect(Reflect<RenderSettings>& r) {
@@ -35,6 +37,7 @@ void RenderSettings::reflect(Reflect<RenderSettings>& r) {
         .field("fog", &RenderSettings::sceneFog)
         .field("fogColor", &RenderSettings::sceneFogColor)
         .field("fogDensity", &RenderSettings::sceneFogDensity)
+        .field("lightmaps", &RenderSettings::sceneLightmaps)
         .method("apply", &RenderSettings::apply);
 }
 

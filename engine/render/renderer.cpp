@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/render_module.h"
+#include "engine/render/texture.h"
 
 namespace hn {
 
@@ -118,10 +119,23 @@ bool Renderer::anyVisibleUnder(const GameObject& o) {
 
 void Renderer::emitDrawItems(DrawContext&) {}
 
+const TextureData* Renderer::lightmapTexture() const {
+    if (lightmapIndex < 0 || !module_) return nullptr;
+    const auto& maps = module_->settings().lightmaps;
+    const auto i = static_cast<size_t>(lightmapIndex);
+    return i < maps.size() && maps[i] ? &maps[i]->data() : nullptr;
+}
+
+void Renderer::setPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
+
 const DrawMaterial& Renderer::drawMaterial(size_t i) const {
     static const DrawMaterial kPlain;
-    if (i < sharedMaterials.size() && sharedMaterials[i]) return sharedMaterials[i]->drawMaterial();
-    return kPlain;
+    const DrawMaterial& base =
+        i < sharedMaterials.size() && sharedMaterials[i] ? sharedMaterials[i]->drawMaterial() : kPlain;
+    if (block_.isEmpty() || !block_.hasColor("_Color")) return base;
+    blockDraw_ = base;  // the draw copies it at once, so one scratch serves every slot
+    blockDraw_.baseColor = block_.getColor("_Color");
+    return blockDraw_;
 }
 
 }  // namespace hn

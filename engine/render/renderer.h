@@ -12,6 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/material.h"
+#include "engine/render/material_property_block.h"
 #include "engine/scene/reflect.h"
 
 namespace hn {
@@ -61,6 +62,13 @@ public:
     /// True when slot `i` holds a copy this renderer made or was given as its own.
     bool ownsMaterial(size_t i) const;
 
+    // --- per-renderer overrides ---
+    /// Copies `block` in as this renderer's overrides (an empty block removes them).
+    void setPropertyBlock(const MaterialPropertyBlock& block);
+    /// Copies the overrides out (an empty block when there are none).
+    void getPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
+    bool hasPropertyBlock() const { return !block_.isEmpty(); }
+
     // --- placement ---
     /// The object's layer (0..31).
     int layer() const;
@@ -104,6 +112,8 @@ protected:
     virtual Mat4 boundsSpace() const;
     /// False when boundsSpace() is not the object's own transform (the world box is then not kept).
     virtual bool boundsFromOwnTransform() const { return true; }
+    /// The lightmap this renderer's lightmapIndex names in its engine's lightmap list, or null.
+    const TextureData* lightmapTexture() const;
     /// Material slot `i` as the frame carries it (plain white when the slot is empty or missing).
     const DrawMaterial& drawMaterial(size_t i) const;
 
@@ -112,6 +122,8 @@ private:
     std::shared_ptr<MaterialAsset> ownCopy(size_t i);
     void pruneOwned();
 
+    MaterialPropertyBlock block_;
+    mutable DrawMaterial blockDraw_;  // a slot's material with the block's colour, for the draw in progress
     std::vector<std::shared_ptr<MaterialAsset>> owned_;  // copies made for (or given to) this renderer
     Bounds bounds_, localBounds_;
     bool hasBounds_ = false;

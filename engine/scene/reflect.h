@@ -410,6 +410,18 @@ struct Codec<Rect> {
     static json write(Rect v) { return json::array({v.x, v.y, v.width, v.height}); }
     static void remap(Rect&, const RefMap&) {}
 };
+/// 4x4 matrices: 16 numbers, column by column (m[0][0], m[0][1], ... m[3][3]).
+template <>
+struct Codec<Mat4> {
+    static bool read(const json& j, Mat4& v, LoadContext&, std::string& e) { return readFloats(j, &v.m[0][0], 16, e); }
+    static json write(const Mat4& v) {
+        json a = json::array();
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) a.push_back(v.m[c][r]);
+        return a;
+    }
+    static void remap(Mat4&, const RefMap&) {}
+};
 /// Quaternions are written as euler degrees [x, y, z] or as [x, y, z, w].
 template <>
 struct Codec<Quat> {
