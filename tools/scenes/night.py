@@ -17,6 +17,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "bake"))
+import night_visibility  # noqa: E402
 
 from scenekit import (Scene, audio, dress, pause_menu, ball, box, button, call, camera, canvas, capsule, clip, comp,  # noqa: E402
                       component, controller, cylinder, directional_light, group, image, label, look_rotation,
@@ -1509,6 +1511,8 @@ def night_scene(name, custom):
     build_food(scene, n)
     build_managers(scene, n)
     scene.add(pause_menu(scene))
+    # Per-camera visibility of the seat and feed cameras, from the baker's data (tools/bake).
+    night_visibility.add_night_visibility(scene, n, "%s.fixed.json" % name)
     return scene
 
 
