@@ -34,6 +34,7 @@ void RoomFixedCameraVisibility::Apply(Camera* camera) {
         }
     }
     if (!view) return;
+    if (changed_.capacity() < view->hiddenIndices.size()) changed_.reserve(view->hiddenIndices.size());
     // Scene arrays are always present (an absent field reads as empty), so only the tests below can stop.
     for (const HiddenVisual& b : blockers) {
         Renderer* r = b.renderer.get();

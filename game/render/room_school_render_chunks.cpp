@@ -59,6 +59,11 @@ void RoomSchoolRenderChunks::Apply(Camera* camera) {
     LastIndividualFarSources = 0;
     if (!render_util::gamePlaying() || !camera || !render_util::isGameCamera(*camera) || chunks.empty()) return;
     if (RoomSchoolVisibility* v = visibility.get(); v && v->isActiveAndEnabled()) v->Apply(camera);
+    // Room for every source and visual up front: the lists never grow while a camera is handled.
+    size_t sources = 0;
+    for (const Chunk& chunk : chunks) sources += chunk.sources.size();
+    if (suppressed_.capacity() < sources) suppressed_.reserve(sources);
+    if (drawn_.capacity() < sources) drawn_.reserve(sources);
     planes_ = GeometryUtility::calculateFrustumPlanes(*camera);
     const Vec3 eye = camera->transform().position();
     const float limit = nearDistance * nearDistance;

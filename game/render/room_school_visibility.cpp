@@ -119,6 +119,7 @@ void RoomSchoolVisibility::Apply(Camera* camera) {
     if (coarse < 0) return;
     const std::optional<RoomSchoolVisibilityData::Cell>& base = (*d->cells)[static_cast<size_t>(coarse)];
     const size_t T = targets.size();
+    if (changed_.capacity() < T) changed_.reserve(T);  // never grows while a camera is handled
 
     const RoomSchoolVisibilityData::Cell* chosen = nullptr;
     if (useLocalRefinements && d->refinements) {

@@ -1,0 +1,312 @@
+// Per-camera visibility and school render chunks on a fixed camera path, with the components and without:
+//   scene 1: 600 frames walking the school's floor (a path laid on a 1 m lattice at eye height, stepping only
+//            between places that see each other), the player's camera moved there before each render;
+//   scene 2: 600 frames of the night seat turning through its views (and 100 at the television).
+// Reports draws and triangles a frame of that camera (and their ratio), CPU frame time (engine frame with
+// the frame built), the share of frames with status Applied, the chunk cache's hit rate and highest bytes
+// against its budget, the worst frame that built a combined mesh against the median frame, allocations in
+// the camera callbacks after warm-up, and, in the window (1280x720, SDL_VIDEODRIVER=offscreen), the frame
+// time with GL and how many pixels differ between the two runs at three points of the path.
+//
+//   bench_visibility [--scene 1|2] [--headless]
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/register_all.h"
+#include "engine/backend/gl_renderer.h"
+#include "engine/backend/window.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_module.h"
+#include "engine/scene/assets.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/services/player_prefs.h"
+#include "game/render/room_fixed_camera_visibility.h"
+#include "game/render/room_school_render_chunks.h"
+#include "game/render/room_school_visibility.h"
+#include "tools/bake/visibility_baker.h"
+
+namespace {
+std::atomic<uint64_t> g_allocations{0};
+}
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace hn;
+
+namespace {
+
+constexpr int kFrames = 600;
+constexpr int kWarmup = 60;
+
+struct Pose {
+    Vec3 position;
+    float yaw = 0;
+};
+
+// A walk over the free places of the school's first floor, at 6 m/s, looking where it goes.
+std::vector<Pose> schoolPath(const RoomSchoolVisibility& vis) {
+    std::vector<bake::Box> boxes;
+    Vec3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
+    for (const auto& b : vis.blockers)
+        if (const MeshRenderer* r = b.get()) {
+            boxes.push_back(bake::boxOf(*r));
+            lo = vmin(lo, boxes.back().worldLo);
+            hi = vmax(hi, boxes.back().worldHi);
+        }
+    bake::Occluders occ(boxes);
+    const float eye = 1.6f;
+    std::vector<Vec3> free;
+    for (float z = std::floor(lo.z) + 0.5f; z < hi.z; z += 1)
+        for (float x = std::floor(lo.x) + 0.5f; x < hi.x; x += 1) {
+            Vec3 p{x, eye, z};
+            // Inside the building: something above and below.
+            if (!occ.inside(p) && occ.blocked(p, p + Vec3{0, 20, 0}, nullptr) &&
+                occ.blocked(p, p - Vec3{0, 20, 0}, nullptr))
+                free.push_back(p);
+        }
+    std::vector<Pose> path;
+    if (free.empty()) return path;
+    std::vector<bool> used(free.size(), false);
+    size_t at = 0;
+    used[0] = true;
+    std::vector<Vec3> stops{free[0]};
+    for (size_t n = 1; n < free.size() && stops.size() < 400; ++n) {
+        size_t best = free.size();
+        float bestD = 1e30f;
+        for (size_t i = 0; i < free.size(); ++i) {
+            if (used[i]) continue;
+            float d = distance(free[i], free[at]);
+            if (d < bestD && d < 6 && !occ.blocked(free[at], free[i], nullptr)) bestD = d, best = i;
+        }
+        if (best == free.size()) break;
+        used[best] = true;
+        at = best;
+        stops.push_back(free[best]);
+    }
+    const float step = 0.1f;  // metres a frame
+    for (size_t i = 0; i + 1 < stops.size() && static_cast<int>(path.size()) < kFrames; ++i) {
+        Vec3 a = stops[i], b = stops[i + 1];
+        float len = distance(a, b);
+        float yaw = std::atan2(b.x - a.x, b.z - a.z) * 57.29578f;
+        for (float t = 0; t < len && static_cast<int>(path.size()) < kFrames; t += step)
+            path.push_back({a + (b - a) * (t / len), yaw});
+    }
+    while (!path.empty() && static_cast<int>(path.size()) < kFrames) path.push_back(path.back());
+    return path;
+}
+
+// The night seat turning through its views, then at the television.
+std::vector<Pose> seatPath() {
+    std::vector<Pose> path;
+    for (int i = 0; i < kFrames; ++i) {
+        bool tv = i >= 500;
+        path.push_back({tv ? Vec3{0, 1.12f, 1.25f} : Vec3{0, 1.25f, 0}, tv ? 0.0f : 360.0f * i / 500.0f});
+    }
+    return path;
+}
+
+struct Run {
+    double draws = 0, triangles = 0, cpuMs = 0, windowMs = 0;
+    int applied = 0, frames = 0;
+    int64_t hits = 0, candidates = 0, peakBytes = 0, budget = 0;
+    double worstBuildMs = 0, medianMs = 0;
+    uint64_t callbackAllocations = 0;
+    std::vector<std::vector<uint8_t>> shots;
+};
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+Run run(int scene, bool on, GlRenderer* gl) {
+    Run out;
+    PrefStore prefs;
+    PlayerPrefs::setStore(&prefs);
+    prefs.setInt("lvl", 2);
+    Engine engine;
+    std::string root = HN_SOURCE_DIR "/assets";
+    engine.setAssetsRoot(root);
+    Assets::setRoot(root);
+    engine.setBuildTable(SceneLoader::readBuildTable(root));
+    engine.input().setScreenSize(1280, 720);
+
+    std::vector<Pose> path;
+    Camera* cam = nullptr;
+    int frame = 0;
+    uint64_t mark = 0;
+    bool counting = false;
+    // Subscribed before the scene loads, so they run before the components' callbacks: place the camera, and
+    // note the allocation count; the ones subscribed after the load run last and add what happened between.
+    int s1 = Camera::onPreCull.subscribe([&](Camera& c) {
+        const int at = std::max(0, frame - kWarmup);  // the warm-up frames stand at the path's start
+        if (&c == cam && at < static_cast<int>(path.size())) {
+            const Pose& p = path[static_cast<size_t>(at)];
+            c.transform().setPositionAndRotation(p.position, Quat::euler({scene == 1 ? 5.0f : 10.0f, p.yaw, 0}));
+        }
+        mark = g_allocations.load();
+    });
+    int s2 = Camera::onPostRender.subscribe([&](Camera&) { mark = g_allocations.load(); });
+    engine.loadSceneNow(scene);
+    int s3 = Camera::onPreCull.subscribe([&](Camera&) {
+        if (counting) out.callbackAllocations += g_allocations.load() - mark;
+    });
+    int s4 = Camera::onPostRender.subscribe([&](Camera&) {
+        if (counting) out.callbackAllocations += g_allocations.load() - mark;
+    });
+
+    auto* vis = engine.findObjectOfType<RoomSchoolVisibility>(true);
+    auto* chunks = engine.findObjectOfType<RoomSchoolRenderChunks>(true);
+    if (scene == 1) {
+        cam = Camera::main();
+        if (vis) path = schoolPath(*vis);
+    } else {
+        if (GameObject* o = engine.find("Seat/RoomCamera")) cam = o->getComponent<Camera>();
+        path = seatPath();
+    }
+    if (!on) {
+        for (auto* c : engine.findObjectsOfType<RoomSchoolVisibility>(true)) c->setEnabled(false);
+        for (auto* c : engine.findObjectsOfType<RoomSchoolRenderChunks>(true)) c->setEnabled(false);
+        for (auto* c : engine.findObjectsOfType<RoomFixedCameraVisibility>(true)) c->setEnabled(false);
+    }
+    if (!cam || path.empty()) {
+        std::fprintf(stderr, "scene %d: no camera or no path\n", scene);
+        std::exit(1);
+    }
+    auto& module = engine.module<RenderModule>();
+    std::vector<double> cpu, window, buildFrames;
+    const int shotsAt[3] = {kWarmup + 100, kWarmup + 300, kWarmup + 500};
+    for (frame = 0; frame < kWarmup + kFrames; ++frame) {
+        counting = frame >= kWarmup;
+        double before = chunks ? chunks->PreparationMilliseconds : 0;
+        auto t0 = std::chrono::steady_clock::now();
+        engine.frame(1.0 / 60);
+        module.ensureBuilt();
+        auto t1 = std::chrono::steady_clock::now();
+        if (gl) {
+            gl->render(module.frame());
+            glFinish();
+        }
+        auto t2 = std::chrono::steady_clock::now();
+        double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        if (chunks && chunks->PreparationMilliseconds > before) buildFrames.push_back(ms);
+        if (frame < kWarmup) continue;
+        cpu.push_back(ms);
+        window.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+        const CameraDrawRecord* rec = module.drawRecord(*cam);
+        if (rec) {
+            out.draws += rec->drawCount;
+            out.triangles += static_cast<double>(rec->triangleCount);
+        }
+        ++out.frames;
+        if (vis && vis->LastStatus == VisibilityStatus::Applied) ++out.applied;
+        if (chunks) {
+            int now = static_cast<int>(Time::frameCount());
+            for (const auto& c : chunks->chunks) {
+                if (c.requestedAt != now) continue;
+                ++out.candidates;
+                out.hits += (c.requestFar ? c.farUsedAt : c.nearUsedAt) == now;
+            }
+            out.peakBytes = chunks->peakCachedBytes();
+            out.budget = chunks->budgetBytes();
+        }
+        if (gl && std::find(std::begin(shotsAt), std::end(shotsAt), frame) != std::end(shotsAt))
+            out.shots.push_back(gl->readPixels());
+    }
+    out.cpuMs = median(cpu);
+    out.windowMs = median(window);
+    out.medianMs = out.cpuMs;
+    for (double b : buildFrames) out.worstBuildMs = std::max(out.worstBuildMs, b);
+    Camera::onPreCull.unsubscribe(s1);
+    Camera::onPostRender.unsubscribe(s2);
+    Camera::onPreCull.unsubscribe(s3);
+    Camera::onPostRender.unsubscribe(s4);
+    PlayerPrefs::setStore(nullptr);
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int scene = 1;
+    bool headless = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--scene" && i + 1 < argc) scene = std::atoi(argv[++i]);
+        else if (a == "--headless") headless = true;
+    }
+    app::registerAllTypes();
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlRenderer> gl;
+    if (!headless) {
+        std::string err;
+        WindowConfig c;
+        c.vsync = false;
+        c.frameRateCap = 0;
+        window = Window::create(c, err);
+        if (window) gl = GlRenderer::create(err);
+        if (!gl) {
+            std::fprintf(stderr, "bench_visibility: %s\n", err.c_str());
+            return 1;
+        }
+    }
+    Run off = run(scene, false, gl.get());
+    Run on = run(scene, true, gl.get());
+    auto per = [](double v, int n) { return n ? v / n : 0.0; };
+    std::printf("scene %d, %d frames after %d of warm-up\n", scene, on.frames, kWarmup);
+    std::printf("draws a frame:      %8.1f without, %8.1f with  (ratio %.2f)\n", per(off.draws, off.frames),
+                per(on.draws, on.frames), off.draws > 0 ? on.draws / off.draws : 0.0);
+    std::printf("triangles a frame:  %8.0f without, %8.0f with  (ratio %.2f)\n", per(off.triangles, off.frames),
+                per(on.triangles, on.frames), off.triangles > 0 ? on.triangles / off.triangles : 0.0);
+    std::printf("CPU frame (median): %8.3f ms without, %8.3f ms with  (ratio %.2f)\n", off.cpuMs, on.cpuMs,
+                off.cpuMs > 0 ? on.cpuMs / off.cpuMs : 0.0);
+    if (scene == 1) {
+        std::printf("status Applied:     %.1f %% of frames\n", on.frames ? 100.0 * on.applied / on.frames : 0.0);
+        std::printf("chunk cache:        hit rate %.1f %% (%lld of %lld requests), highest %lld of %lld bytes\n",
+                    on.candidates ? 100.0 * static_cast<double>(on.hits) / static_cast<double>(on.candidates) : 0.0,
+                    static_cast<long long>(on.hits), static_cast<long long>(on.candidates),
+                    static_cast<long long>(on.peakBytes), static_cast<long long>(on.budget));
+        std::printf("worst build frame:  %.3f ms against the median %.3f ms\n", on.worstBuildMs, on.medianMs);
+    }
+    std::printf("allocations in the camera callbacks after warm-up: %llu\n",
+                static_cast<unsigned long long>(on.callbackAllocations));
+    if (gl) {
+        std::printf("window frame (median, 1280x720): %.2f ms without, %.2f ms with  (ratio %.2f)\n", off.windowMs,
+                    on.windowMs, off.windowMs > 0 ? on.windowMs / off.windowMs : 0.0);
+        for (size_t i = 0; i < on.shots.size() && i < off.shots.size(); ++i) {
+            size_t differ = 0;
+            for (size_t p = 0; p + 2 < on.shots[i].size() && p + 2 < off.shots[i].size(); p += 3) {
+                int d = 0;
+                for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(on.shots[i][p + k] - off.shots[i][p + k]));
+                differ += d > 24;
+            }
+            std::printf("picture at path point %zu: %zu of %zu pixels differ by more than 24 levels\n", i + 1, differ,
+                        on.shots[i].size() / 3);
+        }
+    }
+    return 0;
+}
