@@ -683,10 +683,9 @@ def finish(scene):
 
 def main():
     finish(menu_scene()).write("menu.json")
-    # The kit rig plays the modes; the first-person rig the shooter, winter and night key hunt. The day level is
-    # written by tools/scenes/corridor.py.
+    # The kit rig plays the modes; the first-person rig the winter and night key hunt. The day level is written
+    # by tools/scenes/school.py, the arena by tools/scenes/arena.py.
     for file, name, key, fp in [("modes.json", "Modes", "placeholder.modes", False),
-                                ("shooter.json", "Shooter", "placeholder.shooter", True),
                                 ("winter.json", "Winter", "placeholder.winter", True),
                                 ("night_keys.json", "NightKeys", "placeholder.nightKeys", True)]:
         finish(placeholder_scene(name, key, fp)).write(file)

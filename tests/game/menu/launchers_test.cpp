@@ -80,7 +80,7 @@ TEST_P(PlaceholderScenes, ShowALocalisedCaptionAndGoBackToTheMenu) {
     EXPECT_EQ(loadedIndex(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, PlaceholderScenes, ::testing::Values(4, 6, 7, 8));
+INSTANTIATE_TEST_SUITE_P(Scenes, PlaceholderScenes, ::testing::Values(4, 7, 8));
 
 }  // namespace
 }  // namespace hn::test
