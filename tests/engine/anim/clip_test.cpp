@@ -3,6 +3,9 @@
 #include <filesystem>
 
 #include "anim_test_util.h"
+#ifdef HN_HAVE_MODEL
+#include "engine/model/model.h"
+#endif
 
 using namespace hn;
 using namespace hn::test;
@@ -296,6 +299,9 @@ TEST(AnimAssets, ShippedFilesReadClean) {
     Assets::setRoot(dir.string());
     Assets::clearCache();
     registerAnimTypes();
+#ifdef HN_HAVE_MODEL
+    registerModelTypes();  // clips named inside models
+#endif
     if (fs::exists(dir / "anim"))
         for (auto& entry : fs::recursive_directory_iterator(dir / "anim")) {
             const std::string name = fs::relative(entry.path(), dir).generic_string();
