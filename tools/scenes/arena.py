@@ -40,8 +40,8 @@ SOUNDS = {
 
 HALF = 20.0    # half the hall's width and length
 HEIGHT = 6.0   # ceiling
-WALL_C = "#3a2e2c"
-FLOOR_C = "#2b2422"
+WALL_C = "#5a4642"
+FLOOR_C = "#3e3430"
 
 
 # --------------------------------------------------------------------------------------------- animation
@@ -113,19 +113,21 @@ def hall(s):
     for name, pos, size in cover:
         parts.append(box(s, name, pos, size, colours[name], collider=True))
     # Lights: a dim red wash, hot lamps over the spawn end and the middle, a cold one behind the player.
-    lights = [point_light(s, "LampSpawn", [0, HEIGHT - 0.6, 15], "#ff6a3a", intensity=2.2, rng=18),
-              point_light(s, "LampMid", [0, HEIGHT - 0.6, 0], "#ffb070", intensity=1.6, rng=16),
-              point_light(s, "LampBack", [0, HEIGHT - 0.6, -14], "#8ab0ff", intensity=1.2, rng=14),
-              point_light(s, "LampWest", [-14, HEIGHT - 1, 6], "#ff3030", intensity=1.4, rng=14),
-              point_light(s, "LampEast", [14, HEIGHT - 1, -4], "#ff3030", intensity=1.4, rng=14)]
+    lights = [point_light(s, "LampSpawn", [0, HEIGHT - 0.6, 15], "#ff6a3a", intensity=4.0, rng=30),
+              point_light(s, "LampMid", [0, HEIGHT - 0.6, 0], "#ffb070", intensity=3.0, rng=28),
+              point_light(s, "LampBack", [0, HEIGHT - 0.6, -14], "#9ab8ff", intensity=2.2, rng=22),
+              point_light(s, "LampWest", [-14, HEIGHT - 1, 6], "#ff3030", intensity=2.6, rng=22),
+              point_light(s, "LampEast", [14, HEIGHT - 1, -4], "#ff3030", intensity=2.6, rng=22),
+              obj(s, "Moon", [comp("Light", lightType="Directional", color="#b08070", intensity=0.35)],
+                  rot=[60, 30, 0])]
     for x, z in [(0, 15), (0, 0), (0, -14), (-14, 6), (14, -4)]:
         parts.append(box(s, "LampShade", [x, HEIGHT - 0.15, z], [1.2, 0.1, 0.5], "#ffd7a0", flags=("emissive",)))
     # The spawn doors: three dark gates in the far wall with glowing frames.
     for x in (-5, 0, 5):
         parts.append(box(s, "Gate", [x, 1.4, HALF - 0.05], [2.2, 2.8, 0.05], "#050303"))
         parts.append(box(s, "GateGlow", [x, 2.9, HALF - 0.08], [2.4, 0.12, 0.04], "#ff3a1a", flags=("emissive",)))
-    settings = obj(s, "RenderSettings", [comp("RenderSettings", ambientLight=[0.16, 0.12, 0.12, 1], fog=True,
-                                              fogColor=[0.05, 0.02, 0.02, 1], fogDensity=0.03)])
+    settings = obj(s, "RenderSettings", [comp("RenderSettings", ambientLight=[0.34, 0.25, 0.23, 1], fog=True,
+                                              fogColor=[0.12, 0.05, 0.04, 1], fogDensity=0.018)])
     return [settings, obj(s, "Hall", [], parts + lights)]
 
 
@@ -307,7 +309,7 @@ def guns(s):
             comp("ShootScriptMod", bullet="#" + tpl, point="#muzzle" + name, ligh="#light" + name, pistol=True,
                  drob=drob, SpeedAim=force, shoot_damage=damage, scorostrlenost=interval, force_shoot=kick,
                  anim_player="#gun" + name, aud="#gun" + name, fire_sound=SOUNDS[sound]),
-        ], [model, muzzle, flash], pos=[0.2, -0.2, 0.25], active=False, oid="gun" + name))
+        ], [model, muzzle, flash], pos=[0.22, -0.19, 0.38], scale=0.42, active=False, oid="gun" + name))
     return obj(s, "Recoil", [comp("Otdacha")], out, oid="recoil")
 
 
