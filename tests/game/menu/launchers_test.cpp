@@ -80,7 +80,7 @@ TEST_P(PlaceholderScenes, ShowALocalisedCaptionAndGoBackToTheMenu) {
     EXPECT_EQ(loadedIndex(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, PlaceholderScenes, ::testing::Values(4, 7, 8));
+INSTANTIATE_TEST_SUITE_P(Scenes, PlaceholderScenes, ::testing::Values(7));  // the scenes still to be built
 
 }  // namespace
 }  // namespace hn::test

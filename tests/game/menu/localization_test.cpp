@@ -184,8 +184,9 @@ TEST_F(LocalizationTest, EverySceneThatBecomesActiveIsFilled) {
     engine.loadScene(4);
     run(1.0 / 60.0);
     EXPECT_EQ(loadedIndex(), 4);
-    EXPECT_EQ(textAt("Canvas/Card/Caption"), "Режимы");
-    EXPECT_EQ(textAt("Canvas/Card/BackToMenu/Label"), "В меню");
+    // "mode" 0: the key hunt's root is the one switched on.
+    EXPECT_EQ(textAt("KeyHunt/ModeHUD/GoalCard/Title"), "Охота за ключами");
+    EXPECT_EQ(textAt("KeyHunt/KitRig/HUD/Menu/Label"), "В меню");
 }
 
 // --- the switch on the shipped menu
