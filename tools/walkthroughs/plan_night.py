@@ -51,7 +51,7 @@ KITCHEN_GAP = 0.45  # between two kitchen presses: the turn lock and the click l
 # doorway, 1 in the left one; the visitors stand by the window, behind the seat).
 TRIGGER = {"kurbo": "Visitors/DoorFeed", "zoze": "Visitors/Zoze/Feed", "zuva": "Visitors/Dizevever/Feed",
            "boo": "Visitors/Boo/Feed"}
-NAMES = {"kurbo": "the enemy at the door", "zoze": "Zoze", "zuva": "Dizevever", "boo": "Boo"}
+NAMES = {"kurbo": "The enemy at the door", "zoze": "Zoze", "zuva": "Dizevever", "boo": "Boo"}
 BACK_VIEWS = (2, -2)
 
 WATCHES = [
@@ -352,7 +352,7 @@ class Planner:
 
     def plan(self):
         a = self.args
-        self.kitchen(KITCHEN_PLAN)
+        self.kitchen(KITCHEN_PLANS[a.kitchen])
         for step in range(a.max_steps):
             r = self.run()
             end = r.win if r.win is not None else a.seconds
@@ -379,13 +379,24 @@ class Planner:
 # The opening's cooking, (station, the gaps after each press of its action button, comment). Dumplings boil
 # for 4 s, the kettle for 5 s (then 1.2 s between cups), a sausage slices in 1.5 s, a sandwich takes 0.6 s,
 # a batch of dough 1 s and a pie 0.8 s.
-KITCHEN_PLAN = [
+KITCHEN_PLANS = {}
+KITCHEN_PLANS["full"] = [
     ("Pelmen", [0.45], "Dumplings on to boil."),
     ("Chai", [0.45], "The kettle on."),
     ("Rezka", [1.7], "A sausage sliced for sandwiches."),
     ("Buter", [0.75] * 6, "Sandwiches."),
     ("Testo", [1.2, 1.2], "Two batches of dough."),
     ("Zharka", [0.9] * 4, "Pies fried."),
+    ("Pelmen", [0.45, 0.45], "The dumplings taken out, a second pot on."),
+    ("Chai", [1.3] * 5, "Five cups of tea."),
+    ("Pelmen", [0.45], "The second pot out."),
+]
+# Quicker, for nights whose enemy sets off at once: no dough.
+KITCHEN_PLANS["quick"] = [
+    ("Pelmen", [0.45], "Dumplings on to boil."),
+    ("Chai", [0.45], "The kettle on."),
+    ("Rezka", [1.7], "A sausage sliced for sandwiches."),
+    ("Buter", [0.75] * 4, "Sandwiches."),
     ("Pelmen", [0.45, 0.45], "The dumplings taken out, a second pot on."),
     ("Chai", [1.3] * 5, "Five cups of tea."),
     ("Pelmen", [0.45], "The second pot out."),
@@ -404,7 +415,9 @@ def write(args, planner, r):
     loads = [i for t, i in r.loads[1:]]
     final = loads[-1] if loads else 2
     with open(args.out + ".expect", "w") as f:
-        f.write("# %s: night %d won with no death.\n" % (name, night))
+        f.write("# %s: night %d won with no death. Regenerate with\n# tools/walkthroughs/plan_night.py --lvl %d "
+                "--seed %d --kitchen %s --need %s --out tests/walkthroughs/%s\n"
+                % (name, night, args.lvl, args.seed, args.kitchen, ",".join(args.need), name))
         f.write("scene 2\nset lvl=%d\nseed %d\nseconds %d\n" % (args.lvl, args.seed, args.seconds))
         f.write("loads %d\nfinal %d\n" % (final, final))
         f.write("pref lvl=%d\nno-pref deathCount\n" % (args.lvl + 1))
@@ -420,6 +433,7 @@ def main():
     p.add_argument("--react", type=float, default=0.8, help="seconds a player takes to see a newcomer")
     p.add_argument("--need", default="kurbo,zoze|zuva",
                    help="who the plan must feed, comma-separated groups of alternatives (kurbo, zoze, zuva, boo)")
+    p.add_argument("--kitchen", choices=sorted(KITCHEN_PLANS), default="full", help="the opening's cooking")
     p.add_argument("--jobs", type=int, default=3, help="seeds planned at once")
     p.add_argument("--max-steps", type=int, default=200)
     p.add_argument("--gingerbread", type=int, nargs=2, default=[540, 338], help="screen point of the gingerbread")
