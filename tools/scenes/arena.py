@@ -116,11 +116,12 @@ def hall(s):
     lights = [point_light(s, "LampSpawn", [0, HEIGHT - 0.6, 15], "#ff6a3a", intensity=4.0, rng=30),
               point_light(s, "LampMid", [0, HEIGHT - 0.6, 0], "#ffb070", intensity=3.0, rng=28),
               point_light(s, "LampBack", [0, HEIGHT - 0.6, -14], "#9ab8ff", intensity=2.2, rng=22),
-              point_light(s, "LampWest", [-14, HEIGHT - 1, 6], "#ff3030", intensity=2.6, rng=22),
-              point_light(s, "LampEast", [14, HEIGHT - 1, -4], "#ff3030", intensity=2.6, rng=22),
               obj(s, "Moon", [comp("Light", lightType="Directional", color="#b08070", intensity=0.35)],
                   rot=[60, 30, 0])]
-    for x, z in [(0, 15), (0, 0), (0, -14), (-14, 6), (14, -4)]:
+    # The spawn end's lamp throbs like an alarm.
+    clip("anim/arena_alarm.clip.json", 1.2, [("", "Light.intensity", [[0, 4.5], [0.6, 1.2], [1.2, 4.5]])], loop=True)
+    lights[0]["components"].append(comp("Animation", clip="anim/arena_alarm.clip.json"))
+    for x, z in [(0, 15), (0, 0), (0, -14)]:
         parts.append(box(s, "LampShade", [x, HEIGHT - 0.15, z], [1.2, 0.1, 0.5], "#ffd7a0", flags=("emissive",)))
     # The spawn doors: three dark gates in the far wall with glowing frames.
     for x in (-5, 0, 5):
@@ -199,7 +200,7 @@ def pickup(s, oid, index, colour, label_shape):
         box(s, "Crate", [0, 0.35, 0], [0.7, 0.5, 0.5], "#2a2020"),
         box(s, "Band", [0, 0.62, 0], [0.72, 0.06, 0.52], colour, flags=("emissive",)),
         box(s, "Mark", [0, 0.75, 0], label_shape, colour, flags=("emissive",)),
-        point_light(s, "Glow", [0, 1.0, 0], colour, intensity=1.6, rng=3.5),
+        box(s, "Beacon", [0, 1.6, 0], [0.06, 1.6, 0.06], colour + "90", flags=("emissive", "transparent")),
     ], tag="pushka", oid=oid)
 
 
@@ -209,7 +210,9 @@ def bonus(s, oid, flag, colour):
                             comp("BonusScript", **{flag: True})], [
         obj(s, "Orb", [comp("MeshFilter", mesh="prim:sphere"),
                        comp("MeshRenderer", materials=[mat(colour, "emissive")])], pos=[0, 1.0, 0], scale=0.55),
-        point_light(s, "Glow", [0, 1.2, 0], colour, intensity=2.0, rng=4),
+        obj(s, "Halo", [comp("MeshFilter", mesh="prim:sphere"),
+                        comp("MeshRenderer", materials=[mat(colour + "50", "emissive", "transparent")])],
+            pos=[0, 1.0, 0], scale=0.9),
     ], tag="bonus", oid=oid)
 
 
@@ -356,10 +359,10 @@ def arena_hud(s):
               align="MiddleLeft"),
         number(s, "Money", rect_tl(130, 114, 120, 38), "0", size=30, bold=True, color="#ffd040", align="MiddleLeft",
                oid="txtMoney"),
-        ui(s, "WeaponIcon", rect_tl(24, 160, 56, 56), [image("#ffffff", "textures/arena/gun0.png")],
-           oid="weaponIcon"),
-        number(s, "Ammo", rect_tl(90, 162, 140, 52), "0", size=38, bold=True, color="#fff2d8", align="MiddleLeft",
-               oid="txtAmmo"),
+        # The rounds left sit beside the gun's icon and go away with it while the player is unarmed.
+        ui(s, "WeaponIcon", rect_tl(24, 160, 56, 56), [image("#ffffff", "textures/arena/gun0.png")], [
+            number(s, "Ammo", rect_tl(66, 2, 140, 52), "0", size=38, bold=True, color="#fff2d8", align="MiddleLeft",
+                   oid="txtAmmo")], oid="weaponIcon"),
     ]
     timers = [timer_bar(s, "TimerSpeed", "arena.bonusSpeed", "#7fe0ff", 226),
               timer_bar(s, "TimerSize", "arena.bonusBig", "#ffb347", 256),

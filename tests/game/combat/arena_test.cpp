@@ -322,6 +322,35 @@ TEST_F(ArenaTest, TouchingEnemyBitesAtOnceThenOnceASecondAndIdlePlayerDies) {
     EXPECT_FALSE(p);  // bitten to death
 }
 
+TEST_F(CombatTest, WithoutTheManagersEachCallIsSkipped) {
+    // No weapon manager, spawner, voice, HUD, health hub or advert service in this scene.
+    GameObject* range = make("Range");
+    auto* gun = range->addComponent<ShootScriptMod>();
+    gun->pistol = true;
+    gun->scorostrlenost = 0.1f;
+    GameObject* tpl = make("Pie");
+    tpl->addComponent<Bullet>();
+    gun->bullet = tpl;
+    gun->point = make("Muzzle");
+    auto* mob = make("Mob")->addComponent<newAI>();
+    mob->hp = 1;
+    auto* one = make("OneHit")->addComponent<shooterAI_MOB>();
+    make("Level")->addComponent<LevelManager>();
+    auto* timer = make("Timer")->addComponent<TimerBonus>();
+    run(1.1);
+    gun->pressShootButton = true;
+    run(0.5);
+    EXPECT_GE(live("Pie"), 4);  // the original and its copies: fired with no ammunition kept
+    mob->onTriggerEnter(*projectile(engine, 5));
+    one->onTriggerEnter(*projectile(engine, 5));
+    EXPECT_TRUE(mob->death && one->death);
+    mob->onTriggerStay(*projectile(engine, 0));
+    timer->starttimer();  // no bar: ends at the first tick, no HUD to tell
+    run(121, 0.1);
+    EXPECT_FALSE(timer->running());
+    EXPECT_EQ(count("interstitial"), 0);
+}
+
 // -------------------------------------------------------------------------------- HUD and bonuses
 
 struct Hud {
