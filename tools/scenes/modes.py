@@ -23,9 +23,8 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 
 import player_rigs  # noqa: E402
-from scenekit import (Scene, audio, box, button, call, canvas, clip, comp, controller, cylinder, group, image,  # noqa: E402
-                      label, mat, number, obj, panel, pause_menu, point_light, rect_at, rect_fill, rect_tl, ref,
-                      ui)
+from scenekit import (Scene, audio, box, button, call, canvas, clip, comp, controller, group, image, label,  # noqa: E402
+                      mat, number, obj, panel, pause_menu, point_light, rect_at, rect_fill, rect_tl, ui)
 
 KIT = "scenes/templates/kit_rig.json"
 MODE_NAMES = ["KeyHunt", "KeyHunt2", "PieDelivery", "PieCollecting", "Feeding", "Survival", "Chores"]
@@ -61,6 +60,44 @@ TEXTS = {
     "modes.keys.found": ("Keys", "Ключи"),
     "modes.keys.gateOpen": ("All keys found! The gate is open: run!", "Все ключи найдены! Ворота открыты — беги!"),
     "modes.keys.done": ("You got out!", "Ты выбрался!"),
+    "modes.keys2.title": ("Key hunt II: the street", "Охота за ключами II: улица"),
+    "modes.keys2.goal": ("10 keys are lost along the street among the pies. Find them all, then catch the "
+                         "bus at the stop.",
+                         "10 ключей потеряны на улице среди пирожков. Найди все и успей на автобус."),
+    "modes.keys2.stopOpen": ("All keys found! The bus is waiting at the stop.",
+                             "Все ключи найдены! Автобус ждёт на остановке."),
+    "modes.keys2.done": ("On the bus!", "Ты в автобусе!"),
+    "modes.throw": ("Throw", "Бросить"),
+    "modes.pies.title": ("Pie delivery", "Доставка пирожков"),
+    "modes.pies.goal": ("Take a pie from the counter, throw it into the glowing hatch (5 pies) and find the 3 "
+                        "keys. Mobs chase you: stun them with a pie. Mind the muck from the roof.",
+                        "Возьми пирожок на раздаче и брось его в светящееся окно (5 штук), найди 3 ключа. "
+                        "Хулиганов оглуши пирожком. Берегись грязи с крыши."),
+    "modes.pies.delivered": ("Pies delivered", "Доставлено"),
+    "modes.pies.piesDone": ("All pies delivered!", "Все пирожки доставлены!"),
+    "modes.pies.keysDone": ("All keys found!", "Все ключи найдены!"),
+    "modes.pies.done": ("Delivered!", "Доставлено!"),
+    "modes.pies.doneNote": ("Every pie paid 2 into your money.", "Каждый пирожок принёс 2 монеты."),
+    "modes.pies.caught": ("Caught!", "Попался!"),
+    "modes.collect.title": ("Pie collecting", "Сбор пирожков"),
+    "modes.collect.goal": ("15 pies lie around the gym. Walk into each one to collect it, as fast as you can.",
+                           "15 пирожков лежат в спортзале. Собери их все, пройдя через каждый, как можно быстрее."),
+    "modes.collect.found": ("Pies", "Пирожки"),
+    "modes.collect.allFound": ("All pies collected!", "Все пирожки собраны!"),
+    "modes.collect.stopClock": ("Stop the clock", "Остановить время"),
+    "modes.collect.done": ("All collected", "Всё собрано"),
+    "modes.feed.title": ("Feeding", "Кормление"),
+    "modes.feed.goal": ("The hungry one waits behind the counter: throw pies into it until its bar is full. "
+                        "Shoot the muck truck empty with the gun (hold Fire).",
+                        "Голодный ждёт за стойкой: бросай в него пирожки, пока полоска не заполнится. "
+                        "Расстреляй грязевоз из пистолета (держи «Огонь»)."),
+    "modes.feed.hunger": ("Fed", "Сытость"),
+    "modes.feed.truck": ("Muck truck", "Грязевоз"),
+    "modes.feed.pies": ("Pies left", "Пирожков"),
+    "modes.feed.fire": ("Fire", "Огонь"),
+    "modes.feed.truckDone": ("The muck truck is empty!", "Грязевоз пуст!"),
+    "modes.feed.done": ("It is full!", "Наелся!"),
+    "modes.feed.doneNote": ("Out of pies? Play again for a fresh stock.", "Пирожки кончились? Сыграй ещё раз."),
     "modes.surv.title": ("Survival", "Выживание"),
     "modes.surv.goal": ("Catch the wanderers in the yard by running into them. Every catch adds 3 seconds.",
                         "Лови бродяг во дворе — просто врежься в них. Каждая поимка даёт 3 секунды."),
@@ -378,6 +415,310 @@ def key_hunt(s, root_id):
                                 hud, clock_card(s, p, "modes.time"), screen, rig], active=False, oid=root_id), key
 
 
+# ------------------------------------------------------------------------------------------ 1: key hunt II
+
+def key_hunt_street(s, root_id):
+    """The street: 10 keys along the road ("spawnKeys"), 200 pies lying on the verges ("waypStreet")."""
+    p = "m1"
+    rig, ids = rig_copy(s, p, [0, 0.02, -2])
+    length = 56
+    road = [floor(s, "Road", 0, length / 2 - 4, 6, length, "#25252a", tex=False),
+            floor(s, "VergeL", -7, length / 2 - 4, 8, length, "#1f261b", tex=False),
+            floor(s, "VergeR", 7, length / 2 - 4, 8, length, "#1f261b", tex=False),
+            wall(s, "EndS", 0, -4, 22, 0.2, 2.0, "#2a2a2e"),
+            wall(s, "FenceL", -11, length / 2 - 4, 0.15, length, 1.6, "#3a3530"),
+            wall(s, "FenceR", 11, length / 2 - 4, 0.15, length, 1.6, "#3a3530")]
+    for i, z in enumerate(range(4, length - 6, 12)):
+        road.append(model(s, "House", "house", [-8.5 if i % 2 else 8.5, 0, z + 2], 90 if i % 2 else -90))
+        road.append(point_light(s, "StreetLamp", [2.6 if i % 2 else -2.6, 4.5, z], "#d8b070", intensity=1.1, rng=13))
+        road.append(box(s, "Pole", [2.9 if i % 2 else -2.9, 2.25, z], [0.12, 4.5, 0.12], "#2a2a2a"))
+    stop = [box(s, "BusStopRoof", [0, 2.6, length - 6], [3.5, 0.1, 1.4], "#3a4a5a"),
+            box(s, "BusStopBack", [0, 1.3, length - 5.4], [3.5, 2.6, 0.08], "#2a3a4a", collider=True),
+            wall(s, "EndN", 0, length - 4, 22, 0.2, 2.0, "#2a2a2e")]
+    points = [key_point(s, "spawnKeys", [0, 0, z]) for z in range(2, length - 8, 3)]
+    pie_points = [obj(s, "PiePoint", [], pos=[sx * (4.2 + (i * 7 % 5) * 0.6), 0.05, 1 + (i * 37 % (length - 10))],
+                      rot=[0, (i * 53) % 360, 0], tag="waypStreet") for i, sx in
+                  ((i, -1 if i % 2 else 1) for i in range(40))]
+    key = key_template(s, p + "Key")
+    pie = model(s, "LyingPie", "pie", [0, 0, 0], scale=1.4)
+    pie["id"] = p + "LyingPie"
+    pie["tag"] = "pirog"
+    spawner = obj(s, "StreetSpawner", [comp("SpawnKeyStreet", key="#" + key["id"], pirog="#" + pie["id"])])
+    win_screen_id = p + "Results"
+    finish = group(s, "BusArrives", [
+        box(s, "StopGlow", [0, 1.3, length - 6.2], [3.4, 2.4, 0.05], "#7fe08a", flags=("emissive", "transparent")),
+        point_light(s, "StopLight", [0, 2, length - 7], "#8fff9a", intensity=1.4, rng=9),
+        obj(s, "WinVolume", [comp("BoxCollider", isTrigger=True, size=[3.5, 3, 1.6]),
+                             comp("winTrigger", winGame="#" + win_screen_id)], pos=[0, 1.5, length - 7], layer=2),
+        canvas(s, "StopHint", 7, [label(s, "Hint", rect_at(0.5, 1, 0, -110, 700, 40), "modes.keys2.stopOpen",
+                                        size=24, bold=True, color="#8fff9a")]),
+    ], active=False, oid=p + "Finish")
+    hud = canvas(s, "ModeHUD", 6, [
+        hud_card(s, p + "Card", "modes.keys2.title", "modes.keys2.goal",
+                 [row(s, "modes.keys.found", [p + "Curr", p + "Targ"], values=["0", "10"])]),
+    ])
+    manager = obj(s, "Keys", [
+        comp("KeyManager", targKey=10, txtCurr="#" + p + "Curr", txtTarg="#" + p + "Targ", aud="#" + p + "Keys",
+             finishObj="#" + finish["id"]),
+        audio(PICKUP),
+        comp("timerGameKey", minSave="recminKeys1", secSave="recsecKeys1", minutes_txt="#" + p + "Min",
+             second_txt="#" + p + "Sec", minutes_record="#" + p + "RecMin", second_record="#" + p + "RecSec"),
+    ], oid=p + "Keys")
+    screen = results(s, win_screen_id, "modes.keys2.done", [time_row(s, "modes.bestTime", p + "RecMin", p + "RecSec")],
+                     note_key="modes.timeAbove")
+    return group(s, "KeyHunt2", [*road, *stop, *points, *pie_points, spawner, manager, finish, hud,
+                                 clock_card(s, p, "modes.time"), screen, rig], active=False, oid=root_id), [key, pie]
+
+
+# ------------------------------------------------------------------------------------------ pies in hand
+
+def pie_template(s, oid, carried=True):
+    """A pie that flies and lies: a flat solid box (it does not roll), a wide trigger for walking into it,
+    the model, and, for pies that are carried, the PirogController."""
+    comps = [comp("Rigidbody", mass=0.5, drag=0.5, angularDrag=2.0),
+             comp("BoxCollider", center=[0, 0.04, 0], size=[0.3, 0.08, 0.3]),
+             comp("SphereCollider", isTrigger=True, radius=0.5, center=[0, 0.1, 0])]
+    if carried:
+        comps.append(comp("PirogController"))
+    pie = model(s, "Pie", "pie", [0, 0, 0], scale=1.6, components=comps, tag="pirog")
+    pie["id"] = oid
+    return pie
+
+
+def hand_parts(s, p, ids, head, hud, drop_calls, carried_key="modes.throw", start_visible=False):
+    """A throw point and the pie in hand on the rig's head, and the throw button on its HUD (also the left
+    mouse button on a desktop)."""
+    throw_point = obj(s, "ThrowPoint", [], pos=[0.1, -0.12, 0.5], rot=[-6, 0, 0], oid=p + "ThrowPoint")
+    in_hand = model(s, "PieInHand", "pie", [0.3, -0.3, 0.75], scale=0.9)
+    in_hand["id"] = p + "PieInHand"
+    in_hand["active"] = start_visible
+    head.setdefault("children", []).extend([throw_point, in_hand])
+    throw = button(s, "Throw", rect_at(1, 0, -370, 330, 170, 64), carried_key, drop_calls, color="#5c3a0d",
+                   active=start_visible, oid=p + "Throw")
+    throw["components"].append(comp("Mouse1Button", button="#" + p + "Throw"))
+    hud["children"].append(throw)
+    return throw_point, in_hand, throw
+
+
+def fixed_key(s, oid_prefix, pos, interact):
+    k = key_template(s, oid_prefix, interact)
+    k["transform"] = {"position": [pos[0], 0, pos[2]]}
+    return k
+
+
+def mob(s, p, who, pos, volume_id):
+    """A school mob: patrols the "wayp" points and chases the player inside the school zone; its touch is the
+    title character's death. A thrown pie into its pie volume stuns it for 5 s."""
+    mid = p + who + str(int(pos[0]))
+    pie_volume = obj(s, "PieVolume", [comp("SphereCollider", isTrigger=True, radius=0.9, center=[0, 1.0, 0]),
+                                      comp("kormTrigger1", nav="#" + mid, anim="#" + mid, aud="#" + mid + "Hit")],
+                     layer=2)
+    hit = obj(s, "Hit", [audio(THUD, spatial=1.0, max_distance=15)], oid=mid + "Hit")
+    m = model(s, "Mob", who, pos, 180, components=[
+        comp("NavMeshAgent", speed=1.9, angularSpeed=300, acceleration=8, radius=0.35, height=1.7),
+        comp("CharacterController", radius=0.3, height=1.6, center=[0, 0.8, 0]),
+        comp("BoxCollider", isTrigger=True, center=[0, 0.9, 0], size=[0.9, 1.8, 0.9]),
+        comp("Animator", controller=f"anim/modes_{who}.controller.json"),
+        comp("TypeMob", kurbo=True),
+        comp("AI_UCH", targetDist=7, nav="#" + mid, animator="#" + mid),
+    ], tag="mob")
+    m["id"] = mid
+    m["children"] = [pie_volume, hit]
+    return m
+
+
+def caught_screen(s, oid):
+    """The title character's death screen of a mode: what the rig's health hub shows when a mob touches."""
+    return results(s, oid, "modes.pies.caught", [], order=50)
+
+
+# ------------------------------------------------------------------------------------------ 2: pie delivery
+
+def pie_delivery(s, root_id):
+    p = "m2"
+    rig, ids = rig_copy(s, p, [0, 0.02, -9], 0)
+    body, head, hud_rig = rig_parts(rig, ids)
+    pie = pie_template(s, p + "Pie")
+    hp = next(c for c in body["components"] if c["type"] == "HPDruzhok")
+    hp["canvDeath"] = "#" + p + "Caught"
+    throw_point, in_hand, throw = hand_parts(s, p, ids, head, hud_rig,
+                                             [call({"id": p + "Hand"}, "dropPirog", type_name="PirogDrop1")])
+    level = hall(s, "Canteen", -9, 9, -11, 11, lamps=4, light="#d8d0b0")
+    tables = [box(s, "Table", [x, 0.4, z], [1.4, 0.8, 2.6], "#6a5a48", collider=True)
+              for x, z in ((-5, -2), (5, -2), (-5, 4), (5, 4))]
+    # The pies wait on the serving counter at the start.
+    counter = box(s, "Counter", [0, 0.45, -10.2], [6, 0.9, 1.2], "#7a6a58", collider=True)
+    lying = [dict(copy.deepcopy(pie), id=s.uid(p + "LyingPie"), transform={"position": [x, 0.95, -10.2]})
+             for x in (-2.4, -1.2, 0, 1.2, 2.4, -1.8, 1.8)]
+    # The hatch in the far wall takes the pies.
+    hatch = group(s, "Hatch", [
+        box(s, "HatchFrame", [0, 1.3, 10.85], [2.4, 1.6, 0.1], "#ffc860", flags=("emissive",)),
+        box(s, "HatchHole", [0, 1.3, 10.8], [2.0, 1.2, 0.1], "#100804"),
+        point_light(s, "HatchLight", [0, 2.3, 10], "#ffc860", intensity=1.0, rng=6),
+        obj(s, "HatchVolume", [comp("BoxCollider", isTrigger=True, size=[2.2, 1.4, 1.2]),
+                               comp("TargetTrigger", target=5, txtTargetUI="#" + p + "PiesTarg",
+                                    txtCurrUI="#" + p + "PiesCurr", finishPirog="#" + p + "PiesDone",
+                                    finish="#" + p + "Results", aud="#" + p + "HatchVolume"),
+                               audio(DELIVER)], pos=[0, 1.3, 10.4], layer=2, oid=p + "HatchVolume"),
+    ])
+    keys = [fixed_key(s, s.uid(p + "Key"), pos, "KeyInteract1") for pos in ((-7.5, 0, 9), (7.5, 0, 0), (-7.5, 0, -6))]
+    key_counter = obj(s, "Keys", [comp("KeyManager1", targKey=3, txtCurr="#" + p + "KeysCurr",
+                                       txtTarg="#" + p + "KeysTarg", aud="#" + p + "Keys",
+                                       finishObj="#" + p + "KeysDone"), audio(PICKUP)], oid=p + "Keys")
+    hand = obj(s, "Hand", [comp("PirogDrop1", pirog="#" + pie["id"], spawnPoint="#" + throw_point["id"], SpeedAim=500,
+                                pirogMesh="#" + in_hand["id"], dropButton="#" + throw["id"], aud="#" + p + "Hand"),
+                           audio(PICKUP), comp("MoneySbor", txtMoney="#" + p + "Money")], oid=p + "Hand")
+    wayps = [obj(s, "Wayp", [], pos=pos, tag="wayp") for pos in
+             ([-7, 0, 8], [7, 0, 8], [7, 0, -5], [-7, 0, -5], [0, 0, 1])]
+    mobs = [mob(s, p, "pupil_a", [-6, 0, 7], None), mob(s, p, "pupil_b", [6, 0, 1], None)]
+    zone = obj(s, "SchoolZone", [comp("BoxCollider", isTrigger=True, size=[18, 3, 22]), comp("staySchoolTrigger")],
+               pos=[0, 1.5, 0], layer=2)
+    muck = obj(s, "MuckBlob", [comp("Rigidbody", mass=1.0, drag=0.2),
+                               comp("SphereCollider", radius=0.22),
+                               comp("SphereCollider", isTrigger=True, radius=0.35),
+                               comp("MeshFilter", mesh="prim:sphere"),
+                               comp("MeshRenderer", materials=[mat("#4a5a1c", "emissive")])],
+               scale=0.5, tag="kakaxa", oid=p + "Muck")
+    dropper = group(s, "RoofLeak", [
+        box(s, "Hole", [0, 2.98, 2], [1.0, 0.05, 1.0], "#0a0a06"),
+        obj(s, "Drip", [comp("kakaxaSpawn", kaka="#" + muck["id"], point="#" + p + "Drip")], pos=[0, 2.7, 2],
+            oid=p + "Drip"),
+    ])
+    hud = canvas(s, "ModeHUD", 6, [
+        hud_card(s, p + "Card", "modes.pies.title", "modes.pies.goal",
+                 [row(s, "modes.pies.delivered", [p + "PiesCurr", p + "PiesTarg"], values=["0", "5"]),
+                  row(s, "modes.keys.found", [p + "KeysCurr", p + "KeysTarg"], values=["0", "3"]),
+                  row(s, "modes.money", [p + "Money"])], goal_lines=4),
+        label(s, "PiesDone", rect_at(0.5, 1, 0, -110, 600, 32), "modes.pies.piesDone", size=20, color="#8fff9a",
+              active=False, oid=p + "PiesDone"),
+        label(s, "KeysDone", rect_at(0.5, 1, 0, -140, 600, 32), "modes.pies.keysDone", size=20, color="#8fff9a",
+              active=False, oid=p + "KeysDone"),
+    ])
+    screen = results(s, p + "Results", "modes.pies.done", [row(s, "modes.money", [p + "ResMoney"])],
+                     note_key="modes.pies.doneNote")
+    return group(s, "PieDelivery", [level, *tables, counter, *lying, hatch, *keys, key_counter, hand, *wayps, *mobs,
+                                    zone, dropper, hud, screen, caught_screen(s, p + "Caught"),
+                                    backdrop_camera(s, [0, 8, -12], [30, 0, 0]), rig],
+                 active=False, oid=root_id), [pie, muck]
+
+
+# ------------------------------------------------------------------------------------------ 3: pie collecting
+
+def pie_collecting(s, root_id):
+    p = "m3"
+    rig, ids = rig_copy(s, p, [0, 0.02, -10])
+    level = hall(s, "Gym", -11, 11, -12, 12, h=5, lamps=4, light="#e0e8f0")
+    stuff = [box(s, "Bench", [x, 0.25, z], [0.5, 0.5, 4], "#6a4a30", collider=True) for x, z in ((-6, 0), (6, 0))]
+    stuff += [box(s, "Mat", [0, 0.03, z], [3, 0.06, 2], "#2a4a6a") for z in (-4, 4)]
+    pies = []
+    spots = [(-9, -9), (-3, -8), (4, -9), (9, -7), (-8, -3), (-1, -3), (8, -2), (-9, 3), (-3, 2), (3, 3),
+             (9, 4), (-7, 9), (-1, 8), (5, 9), (10, 10)]
+    for i, (x, z) in enumerate(spots):
+        pie = model(s, "Pie", "pie", [x, 0.6, z], (i * 47) % 360, scale=1.8, components=[
+            comp("BoxCollider", isTrigger=True, center=[0, 0.0, 0], size=[0.5, 1.0, 0.5]), comp("pirogTrigger")],
+            tag="pirog")
+        pie["children"] = [point_light(s, "Glow", [0, 0.3, 0], "#ffb060", intensity=0.5, rng=2)]
+        pies.append(pie)
+    done_id = p + "AllPies"
+    counter = obj(s, "Counter", [comp("SchetPirogob", full=len(spots), txt_count="#" + p + "Count",
+                                      txt_full="#" + p + "Full", collectAud="#" + p + "Counter",
+                                      finishKT="#" + done_id), audio(PICKUP)], oid=p + "Counter")
+    watch = obj(s, "Stopwatch", [comp("timerGame", minutes_txt="#" + p + "Min", second_txt="#" + p + "Sec",
+                                      minutes_record="#" + p + "RecMin", second_record="#" + p + "RecSec",
+                                      recordObj="#" + p + "Results")], oid=p + "Stopwatch")
+    # All pies found: the clock is stopped by the player's press, which also brings the results.
+    done = canvas(s, "AllPies", 41, [
+        ui(s, "Shade", rect_fill(), [image("#00000060", raycast=True)]),
+        label(s, "Title", rect_at(0.5, 0.5, 0, 60, 700, 60), "modes.collect.allFound", size=34, bold=True, color=GOLD),
+        button(s, "StopClock", rect_at(0.5, 0.5, 0, -20, 320, 64), "modes.collect.stopClock",
+               [call({"id": watch["id"]}, "finishGame", type_name="timerGame"),
+                call({"id": done_id}, "SetActive", False, type_name="GameObject")] if False else
+               [call({"id": watch["id"]}, "finishGame", type_name="timerGame")], color="#5c0d12"),
+    ], active=False, oid=done_id)
+    hud = canvas(s, "ModeHUD", 6, [
+        hud_card(s, p + "Card", "modes.collect.title", "modes.collect.goal",
+                 [row(s, "modes.collect.found", [p + "Count", p + "Full"], values=["0", str(len(spots))])]),
+    ])
+    screen = results(s, p + "Results", "modes.collect.done", [time_row(s, "modes.bestTime", p + "RecMin", p + "RecSec")],
+                     note_key="modes.timeAbove", order=42)
+    return group(s, "PieCollecting", [level, *stuff, *pies, counter, watch, done, hud, clock_card(s, p, "modes.time"),
+                                      screen, rig], active=False, oid=root_id), []
+
+
+# ------------------------------------------------------------------------------------------ 4: feeding
+
+def feeding(s, root_id):
+    p = "m4"
+    rig, ids = rig_copy(s, p, [0, 0.02, -6])
+    body, head, hud_rig = rig_parts(rig, ids)
+    pie = pie_template(s, p + "Pie", carried=False)
+    throw_point, in_hand, throw = hand_parts(s, p, ids, head, hud_rig,
+                                             [call({"id": p + "Stock"}, "dropPirog", type_name="PirogDrop")],
+                                             start_visible=True)
+    # The gun for the muck truck: a pistol on the head, fired while the fire button is held.
+    bullet = obj(s, "Bullet", [comp("Rigidbody", mass=0.2, useGravity=False),
+                               comp("SphereCollider", radius=0.06), comp("Bullet"),
+                               comp("MeshFilter", mesh="prim:sphere"),
+                               comp("MeshRenderer", materials=[mat("#ffe080", "emissive")]),
+                               comp("DestroyAfter", seconds=2.0)], scale=0.12, tag="Bullet", oid=p + "Bullet")
+    muzzle = obj(s, "Muzzle", [], pos=[-0.2, -0.18, 0.65], oid=p + "Muzzle")
+    flash = point_light(s, "MuzzleLight", [-0.2, -0.18, 0.72], "#ffd080", intensity=2, rng=4, active=False)
+    flash["id"] = p + "MuzzleLight"
+    gun = box(s, "Gun", [-0.22, -0.22, 0.5], [0.04, 0.07, 0.22], "#202024")
+    head["children"] += [muzzle, flash, gun]
+    head["components"].append(comp("Shooting", bullet="#" + bullet["id"], point="#" + muzzle["id"],
+                                   ligh="#" + flash["id"], pistol=True, SpeedAim=120, scorostrlenost=0.25,
+                                   aud="#" + p + "Shot", fire_sound="gen:noise:0.12:80:amp=0.5:r=0.1"))
+    head["children"].append(obj(s, "Shot", [audio()], oid=p + "Shot"))
+    fire = button(s, "Fire", rect_at(1, 0, -370, 410, 170, 64), "modes.feed.fire", [], color="#3a0c10", oid=p + "Fire")
+    fire["components"].append(comp("ControlButton", action="None",
+                                   onPress=[call({"id": ids["kitHead"]}, "onPointerDownRaceButton",
+                                                 type_name="Shooting")],
+                                   onRelease=[call({"id": ids["kitHead"]}, "onPointerUpRaceButton",
+                                                   type_name="Shooting")]))
+    hud_rig["children"].append(fire)
+    level = hall(s, "Kitchen", -8, 8, -8, 10, lamps=3, light="#e0c8a0")
+    counter = box(s, "Counter", [0, 0.5, 5.5], [6, 1.0, 0.8], "#6a5a48", collider=True)
+    hungry = model(s, "Hungry", "hungry", [0, 0, 7.5], 180, components=[
+        comp("Animator", controller="anim/modes_hungry.controller.json")])
+    fed_figure = obj(s, "FedBurst", [], [point_light(s, "Burst", [0, 1.5, 0], "#ffd060", intensity=2.5, rng=8),
+                                         box(s, "Crumbs", [0, 1.05, 0], [1.2, 0.05, 0.6], "#c88a40")],
+                     oid=p + "FedBurst")
+    mouth = obj(s, "Mouth", [comp("BoxCollider", isTrigger=True, size=[2.6, 2.4, 1.4]),
+                             comp("kormTrigger", img="#" + p + "FeedFill", addDamage=0.125, aud="#" + p + "Mouth",
+                                  finishKT="#" + p + "Results", deadPrefab="#" + fed_figure["id"],
+                                  deadPoint="#" + p + "Mouth"), audio("gen:noise:0.3:90:amp=0.4:r=0.2")],
+                 pos=[0, 1.4, 6.6], layer=2, oid=p + "Mouth")
+    truck = group(s, "MuckTruck", [
+        box(s, "Tank", [6, 1.2, 2], [1.6, 1.6, 3.2], "#4a5a2a", collider=True),
+        box(s, "Cab", [6, 0.9, 4.1], [1.6, 1.2, 1.0], "#5a5a60", collider=True),
+        obj(s, "TruckVolume", [comp("BoxCollider", isTrigger=True, size=[2.0, 2.2, 3.6]),
+                               comp("GovnoVozHP", img="#" + p + "TruckFill", addDamage=0.1, aud="#" + p + "Truck",
+                                    finishKT="#" + p + "TruckDone"), audio(THUD)], pos=[6, 1.2, 2], layer=2,
+            oid=p + "Truck"),
+    ])
+    stock = obj(s, "Stock", [comp("PirogDrop", count_Pirog=12, txtPirog="#" + p + "StockCount", pirog="#" + pie["id"],
+                                  spawnPoint="#" + throw_point["id"], SpeedAim=500)], oid=p + "Stock")
+
+    def bar_row(key, fill_id, color, start):
+        return ui(s, "Row", rect_tl(0, 0, 330, 28), [], [
+            label(s, "Caption", rect_tl(0, 0, 170, 28), key, size=17, color=DIM, align="MiddleLeft"),
+            ui(s, "Back", rect_tl(176, 6, 150, 16), [image("#1a1012")]),
+            ui(s, "Fill", rect_tl(176, 6, 150, 16), [image(color, imageType="Filled", fillMethod="Horizontal",
+                                                            fillAmount=start)], oid=fill_id)])
+    hud = canvas(s, "ModeHUD", 6, [
+        hud_card(s, p + "Card", "modes.feed.title", "modes.feed.goal",
+                 [bar_row("modes.feed.hunger", p + "FeedFill", "#e0a040", 0.0),
+                  bar_row("modes.feed.truck", p + "TruckFill", "#7a9a3a", 1.0),
+                  row(s, "modes.feed.pies", [p + "StockCount"], values=["12"])], goal_lines=4),
+        label(s, "TruckDone", rect_at(0.5, 1, 0, -110, 600, 32), "modes.feed.truckDone", size=20, color="#8fff9a",
+              active=False, oid=p + "TruckDone"),
+    ])
+    screen = results(s, p + "Results", "modes.feed.done", [], note_key="modes.feed.doneNote")
+    return group(s, "Feeding", [level, counter, hungry, mouth, truck, stock, hud, screen, rig],
+                 active=False, oid=root_id), [pie, bullet, fed_figure]
+
+
 # ------------------------------------------------------------------------------------------ 5: survival
 
 def survival(s, root_id):
@@ -466,7 +807,7 @@ def modes_scene():
     s.includes.append(KIT)
     write_assets()
     roots, templates = [], []
-    builders = {0: key_hunt, 5: survival}
+    builders = {0: key_hunt, 1: key_hunt_street, 2: pie_delivery, 3: pie_collecting, 4: feeding, 5: survival}
     for i, name in enumerate(MODE_NAMES):
         rid = "mode" + name
         if i == 6:
