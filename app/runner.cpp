@@ -161,7 +161,9 @@ bool Runner::start(std::string& error) {
 }
 
 void Runner::applySetFields() {
-    for (auto& [path, value] : options_.setFields) {
+    for (const auto& entry : options_.setFields) {
+        const std::string& path = entry.first;
+        const std::string& value = entry.second;
         size_t dot = path.find('.');
         std::string type = path.substr(0, dot), field = path.substr(dot + 1);
         const TypeInfo* t = Reflection::find(type);
@@ -179,7 +181,8 @@ void Runner::applySetFields() {
         }
         engine_->forEachObject([&](GameObject& o) {
             for (auto& c : o.components()) {
-                if (std::type_index(typeid(*c)) != t->type) continue;
+                const Component& comp = *c;
+                if (std::type_index(typeid(comp)) != t->type) continue;
                 LoadContext ctx("--set-field");
                 std::string err;
                 if (!f->read(*c, v, ctx, err)) {

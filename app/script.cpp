@@ -215,10 +215,12 @@ bool ScriptPlayer::run(Engine& e, const ScriptCommand& c, std::string& error) {
             std::vector<Ref<Component>> targets;
             e.forEachObject(
                 [&](GameObject& o) {
-                    for (auto& comp : o.components())
-                        if (!comp->destroyPending_ && std::type_index(typeid(*comp)) == type->type &&
-                            comp->isActiveAndEnabled())
-                            targets.emplace_back(comp.get());
+                    for (auto& owned : o.components()) {
+                        Component& comp = *owned;
+                        if (!comp.destroyPending_ && std::type_index(typeid(comp)) == type->type &&
+                            comp.isActiveAndEnabled())
+                            targets.emplace_back(&comp);
+                    }
                 },
                 false);
             int reached = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <unordered_set>
 #include <vector>
@@ -12,7 +13,11 @@ namespace {
 thread_local std::unordered_set<void*>* g_vorbisBlocks = nullptr;
 // Blocks come zeroed, and a pointer the decoder never got from us is not freed: on a failed open it frees
 // every entry of a comment table it filled only in part.
+// A size past any real stream's needs is a damaged count (often a negative int made unsigned): refused as out of
+// memory, which every caller in the decoder handles.
+constexpr std::size_t kMaxBlock = std::size_t(1) << 30;
 void* vorbisMalloc(std::size_t n) {
+    if (n > kMaxBlock) return nullptr;
     void* p = std::calloc(1, n);
     if (p && g_vorbisBlocks) g_vorbisBlocks->insert(p);
     return p;
@@ -21,7 +26,15 @@ void vorbisFree(void* p) {
     if (!p || (g_vorbisBlocks && g_vorbisBlocks->erase(p) == 0)) return;
     std::free(p);
 }
+// The decoder floors powers of a codebook's dimensions into an int; a damaged dimension overflows that cast.
+// Its only calls of floor are there, and a value in range floors as before.
+double clampedFloor(double x) {
+    const double f = std::floor(x);
+    if (!(f >= double(INT_MIN))) return double(INT_MIN);
+    return f > double(INT_MAX) ? double(INT_MAX) : f;
+}
 void* vorbisRealloc(void* p, std::size_t n) {
+    if (n > kMaxBlock) return nullptr;
     void* q = std::realloc(p, n);
     if (q && g_vorbisBlocks) {
         g_vorbisBlocks->erase(p);
@@ -47,7 +60,9 @@ void* vorbisRealloc(void* p, std::size_t n) {
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #pragma GCC diagnostic ignored "-Wmisleading-indentation"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 // The decoder's asserts are internal consistency checks that a damaged stream can reach; a bad file must
 // fail to decode, not abort the game.
 #ifndef NDEBUG
@@ -57,7 +72,9 @@ void* vorbisRealloc(void* p, std::size_t n) {
 #define malloc(n) vorbisMalloc(n)
 #define free(p) vorbisFree(p)
 #define realloc(p, n) vorbisRealloc(p, n)
+#define floor(x) clampedFloor(x)
 #include "stb/stb_vorbis.h"
+#undef floor
 #undef malloc
 #undef free
 #undef realloc
@@ -75,29 +92,24 @@ namespace {
 // table on the failed open's cleanup. The header is read here first, from the packets of the first
 // stream's pages, and every count must fit in the bytes the packet holds.
 bool commentHeaderFits(std::span<const std::uint8_t> b) {
+    // Pages are read in file order whatever their serial numbers, as the decoder reads them.
     std::vector<std::uint8_t> packet;
     int packetIndex = 0;
-    std::uint32_t serial = 0;
-    bool first = true;
     std::size_t at = 0;
     bool complete = false;
     while (!complete && at + 27 <= b.size()) {
         if (b[at] != 'O' || b[at + 1] != 'g' || b[at + 2] != 'g' || b[at + 3] != 'S') return true;  // decoder says
-        const std::uint32_t pageSerial = std::uint32_t(b[at + 14]) | std::uint32_t(b[at + 15]) << 8 |
-                                         std::uint32_t(b[at + 16]) << 16 | std::uint32_t(b[at + 17]) << 24;
         const std::size_t segments = b[at + 26];
         if (at + 27 + segments > b.size()) break;
         std::size_t body = at + 27 + segments;
-        const bool ours = first || pageSerial == serial;
-        if (first) serial = pageSerial, first = false;
         for (std::size_t s = 0; s < segments && !complete; ++s) {
             const std::size_t len = b[at + 27 + s];
-            if (ours && packetIndex == 1) {
+            if (packetIndex == 1) {
                 const std::size_t end = std::min(body + len, b.size());
                 packet.insert(packet.end(), b.begin() + long(std::min(body, end)), b.begin() + long(end));
             }
             body += len;
-            if (len < 255 && ours && ++packetIndex == 2) complete = true;
+            if (len < 255 && ++packetIndex == 2) complete = true;
         }
         at = body;
     }

@@ -48,8 +48,10 @@ json objectStep(const GameObject& o, std::string_view n) {
 }
 
 Component* componentOfType(const GameObject& o, const TypeInfo& t) {
-    for (auto& c : o.components())
-        if (!c->destroyPending_ && std::type_index(typeid(*c)) == t.type) return c.get();
+    for (auto& c : o.components()) {
+        const Component& comp = *c;
+        if (!comp.destroyPending_ && std::type_index(typeid(comp)) == t.type) return c.get();
+    }
     return nullptr;
 }
 

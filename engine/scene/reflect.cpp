@@ -63,7 +63,8 @@ std::pair<Component*, const MethodInfo*> Reflection::findMethod(GameObject& o, s
                                                                std::string_view name) {
     for (auto& c : o.components()) {
         if (c->destroyPending_) continue;
-        const TypeInfo* t = find(typeid(*c));
+        const Component& comp = *c;
+        const TypeInfo* t = find(typeid(comp));
         if (!t) continue;
         if (!type.empty() && t->name != type) continue;
         if (const MethodInfo* m = t->findMethod(name)) return {c.get(), m};

@@ -135,8 +135,10 @@ public:
             const TypeInfo* ti = Reflection::find(type);
             Component* comp = nullptr;
             if (ti)
-                for (auto& c : target->components())
-                    if (std::type_index(typeid(*c)) == ti->type) comp = c.get();
+                for (auto& c : target->components()) {
+                    const Component& candidate = *c;
+                    if (std::type_index(typeid(candidate)) == ti->type) comp = c.get();
+                }
             if (!comp) {
                 ctx_.report("the copy has no component '" + clipText(type) + "'");
                 continue;
