@@ -1,5 +1,5 @@
-"""Writes the day level's stand-in (assets/scenes/day.json): a small, dim school corridor played on the kit
-rig. Along it: a classroom behind an ordinary door with the storeroom key on the teacher's desk, the
+"""Writes the player's test ground (assets/scenes/corridor.json, not in the build table): a small, dim school
+corridor played on the kit rig. Along it: a classroom behind an ordinary door with the storeroom key on the teacher's desk, the
 storeroom behind a locked key door, lockers and windows, a wardrobe at the far end to hide in (a view from
 inside through its doors and a button to leave), and a puddle tagged "kakaxa" that hurts. Every usable
 object has an authored outline child. The player starts at the near end with the corridor clear ahead.
@@ -229,7 +229,7 @@ def ceiling_lamps(s):
 
 
 def corridor_scene():
-    s = Scene("Day")
+    s = Scene("Corridor")
     s.includes.append("scenes/templates/kit_rig.json")
     write_assets()
     shell = [
@@ -278,7 +278,7 @@ def corridor_scene():
 
 
 def main():
-    corridor_scene().write("day.json")
+    corridor_scene().write("corridor.json")
 
 
 if __name__ == "__main__":

@@ -1,4 +1,5 @@
-// The corridor played as a player would: keys, the interact button, the wardrobe, the key door, deaths.
+// The player's test corridor (assets/scenes/corridor.json, outside the build table) played as a player
+// would: keys, the interact button, the wardrobe, the key door, deaths.
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
@@ -20,7 +21,10 @@ class CorridorTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        loadScene(1);
+        std::vector<SceneReport> reports;
+        ASSERT_TRUE(engine.loadSceneFileNow(HN_SOURCE_DIR "/assets/scenes/corridor.json", 1, &reports));
+        for (auto& r : reports) ADD_FAILURE() << r.toString();
+        loads.clear();
         run(0.1);
     }
     GameObject* body() { return engine.findWithTag("Player1"); }
