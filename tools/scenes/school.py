@@ -114,6 +114,7 @@ def ramp(s, name, x0, x1, z_lo, y_lo, z_hi, y_hi, color="#5a5048"):
 
 
 def ceiling_lamp(s, pos, color="#c8dcc8", intensity=0.7, rng=8.0, dead=False):
+    intensity, rng = intensity * 1.5, rng * 1.25  # the storeys are high: the tubes light the floor 5 m down
     tube = box(s, "Tube", [pos[0], pos[1] - 0.04, pos[2]], [0.22, 0.04, 1.2], "#303430" if dead else color,
                flags=() if dead else ("emissive",))
     if dead:
@@ -823,7 +824,8 @@ def school_scene():
     for z, dead in ((4, False), (13, False), (22, True), (31, False)):
         corridor_lights += ceiling_lamp(s, [0, ROOF - 0.02, z], "#b0c8d8", 0.5, 8, dead=dead)
     hall_lights = ceiling_lamp(s, [-6, F2 - SLAB - 0.02, -5], "#d8d0b0", 0.55, 9) + \
-        ceiling_lamp(s, [6, F2 - SLAB - 0.02, -5], "#d8d0b0", 0.45, 9, dead=True)
+        ceiling_lamp(s, [3, F2 - SLAB - 0.02, -5], "#d8d0b0", 0.45, 9, dead=True) + \
+        [point_light(s, "DoorGlow", [0, 2.4, Z0 + 0.8], "#ff9a60", intensity=0.7, rng=7)]
     # A lamp swinging over the landing, creaking as it goes.
     swing_id = s.uid("swingLamp")
     swing = obj(s, "SwingLamp", [
@@ -894,9 +896,9 @@ def school_scene():
                                  max_distance=10),
                            comp("soundRand", clips="sounds/night_heartbeat.wav")], pos=[-7, F2 + 1.5, 22]),
     ]
-    settings = obj(s, "RenderSettings", [comp("RenderSettings", ambientLight=[0.06, 0.055, 0.08, 1], fog=True,
-                                              fogColor=[0.09, 0.05, 0.07, 1], fogDensity=0.035)])
-    dusk = directional_light(s, "Dusk", [12, 65, 0], "#ff8a50", intensity=0.45)
+    settings = obj(s, "RenderSettings", [comp("RenderSettings", ambientLight=[0.1, 0.085, 0.12, 1], fog=True,
+                                              fogColor=[0.11, 0.06, 0.08, 1], fogDensity=0.028)])
+    dusk = directional_light(s, "Dusk", [12, 65, 0], "#ff8a50", intensity=0.6)
     terr_start = obj(s, "TreeStart", [comp("terrTreeTrigger", _terr="#schoolTerrain", streetobj="#street")])
 
     mobs = [mob(s, *m) for m in MOBS]

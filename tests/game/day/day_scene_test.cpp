@@ -1,0 +1,100 @@
+// The shipped school day (scene 1): the stage each start opens, the mobs and the zones that hold them, and
+// the way a caught player takes through the test panel.
+
+#include "engine/physics/character_controller.h"
+#include "engine/ui/canvas_group.h"
+#include "game/day/game_manager.h"
+#include "game/day/kontrolnaya.h"
+#include "game/day/school_mobs.h"
+#include "game/player/hp_druzhok.h"
+#include "tests/game/day/day_fixture.h"
+
+namespace hn::test {
+namespace {
+
+class DaySceneTest : public DayTest {
+protected:
+    void start(int lvl, int customDay) {
+        if (lvl >= 0) prefs.setInt("lvl", lvl);
+        if (customDay >= 0) prefs.setInt("customDay", customDay);
+        loadScene(1);
+        run(0.2);
+    }
+    bool on(const char* path) {
+        GameObject* o = engine.find(path);
+        return o && o->activeInHierarchy();
+    }
+};
+
+TEST_F(DaySceneTest, EachStartOpensItsStageWithItsPlayer) {
+    struct Case {
+        int lvl, customDay;
+        bool checkpointStage;
+    } cases[] = {{-1, -1, false}, {1, -1, true}, {1, 1, false}, {2, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("lvl " + std::to_string(c.lvl) + " customDay " + std::to_string(c.customDay));
+        prefs.deleteAll();
+        start(c.lvl, c.customDay);
+        EXPECT_EQ(on("Stage0"), !c.checkpointStage);
+        EXPECT_EQ(on("Stage1"), c.checkpointStage);
+        EXPECT_EQ(engine.findGameObjectsWithTag("Player1").size(), 1u);
+        GameObject* body = engine.findWithTag("Player1");
+        ASSERT_NE(body, nullptr);
+        // The first objective of the stage is on screen.
+        EXPECT_TRUE(on(c.checkpointStage ? "Stage1/Objectives/Objective2" : "Stage0/Objectives/Objective1"));
+        for (AI_UCH* mob : engine.findObjectsOfType<AI_UCH>()) {
+            EXPECT_EQ(mob->player1.get(), body);
+            EXPECT_GE(mob->waypoints.size(), 2u);
+        }
+    }
+}
+
+TEST_F(DaySceneTest, EveryMobIsASchoolMobInsideTheSchoolWithWaypointsOnBothFloors) {
+    start(-1, -1);
+    std::vector<GameObject*> mobs = engine.findGameObjectsWithTag("mob");
+    ASSERT_GE(mobs.size(), 3u);
+    int teachers = 0;
+    for (GameObject* m : mobs) {
+        ASSERT_TRUE(m->getComponent<TypeMob>()) << m->name();
+        ASSERT_TRUE(m->getComponent<AI_UCH>()) << m->name();
+        teachers += m->getComponent<TypeMob>()->uchilka;
+    }
+    EXPECT_EQ(teachers, 1);
+    run(0.5);
+    for (GameObject* m : mobs) EXPECT_TRUE(m->getComponent<AI_UCH>()->staySchool) << m->name();
+    bool low = false, high = false;
+    for (GameObject* w : engine.findGameObjectsWithTag("wayp")) {
+        low = low || w->transform().position().y < 1;
+        high = high || w->transform().position().y > 4;
+    }
+    EXPECT_TRUE(low && high);
+    HPDruzhok* hp = HPDruzhok::instance.get();
+    ASSERT_NE(hp, nullptr);
+    EXPECT_EQ(hp->auich->getComponent<TypeMob>()->uchilka, true);
+}
+
+TEST_F(DaySceneTest, ACatchFreezesThePlayerAndShowsTheTestUntilItsEnd) {
+    start(-1, -1);
+    HPDruzhok* hp = HPDruzhok::instance.get();
+    ASSERT_NE(hp, nullptr);
+    hp->primery();
+    run(0.1);
+    Kontrolnaya* k = Kontrolnaya::instance.get();
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->state(), Kontrolnaya::State::Running);
+    EXPECT_TRUE(on("TestPanel"));
+    EXPECT_EQ(k->canvgr->alpha, 1.0f);
+    EXPECT_FALSE(engine.findWithTag("Player1")->getComponent<CharacterController>()->enabled());
+    EXPECT_TRUE(hp->auich->getComponent<AI_UCH>()->stop);
+    for (int i = 0; i < 3; ++i) {
+        int right = k->slotValues()[0] == k->result ? 0 : 1;
+        k->otvet(right);
+    }
+    run(1.1);
+    EXPECT_FALSE(on("TestPanel"));
+    EXPECT_TRUE(engine.findWithTag("Player1")->getComponent<CharacterController>()->enabled());
+    EXPECT_FALSE(hp->auich->getComponent<AI_UCH>()->stop);
+}
+
+}  // namespace
+}  // namespace hn::test
