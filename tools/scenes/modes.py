@@ -363,7 +363,7 @@ def key_hunt(s, root_id):
     p = "m0"
     rig, ids = rig_copy(s, p, [0, 0.02, -1.5])
     # The school: a corridor from z = -3 to 30 with lockers and classroom doors, then the yard to the gate.
-    school = hall(s, "Corridor", -2.2, 2.2, -3, 30, lamps=5, open_sides=("n",))
+    school = hall(s, "Corridor", -2.2, 2.2, -3, 30, lamps=4, open_sides=("n",))
     doors = []
     for z in (4, 11, 18, 25):
         for x, yaw in ((-2.08, 90), (2.08, -90)):
@@ -632,8 +632,8 @@ def pie_collecting(s, root_id):
         label(s, "Title", rect_at(0.5, 0.5, 0, 60, 700, 60), "modes.collect.allFound", size=34, bold=True, color=GOLD),
         button(s, "StopClock", rect_at(0.5, 0.5, 0, -20, 320, 64), "modes.collect.stopClock",
                [call({"id": watch["id"]}, "finishGame", type_name="timerGame"),
-                call({"id": done_id}, "SetActive", False, type_name="GameObject")] if False else
-               [call({"id": watch["id"]}, "finishGame", type_name="timerGame")], color="#5c0d12"),
+                call({"id": p + "StopClock"}, "apply", type_name="ObjectSwitch")], color="#5c0d12",
+               extra=[comp("ObjectSwitch", hide=["#" + done_id])], oid=p + "StopClock"),
     ], active=False, oid=done_id)
     hud = canvas(s, "ModeHUD", 6, [
         hud_card(s, p + "Card", "modes.collect.title", "modes.collect.goal",

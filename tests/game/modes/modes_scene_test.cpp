@@ -6,9 +6,12 @@
 #include "engine/physics/character_controller.h"
 #include "game/modes/keys.h"
 #include "game/modes/modes_controller.h"
+#include "game/modes/money_sbor.h"
+#include "game/modes/pies.h"
 #include "game/modes/survival.h"
 #include "game/modes/timer_triggers.h"
 #include "game/modes/timers.h"
+#include "engine/ui/ui_press.h"
 #include "tests/game/modes/modes_rig.h"
 
 namespace hn::test {
@@ -98,6 +101,64 @@ TEST_F(ModesSceneTest, SurvivalCountsDownThenTheDeathVolumeBringsTheResults) {
     EXPECT_LT(countdown->minutes * 60 + countdown->second, 1);
     EXPECT_EQ(prefs.getInt("surv1"), spawner->schet);
     EXPECT_GE(spawner->schet, 2);
+}
+
+TEST_F(ModesSceneTest, PieDeliveryFinishesWithPiesInTheHatchAndEveryKey) {
+    prefs.setInt("mode", 2);
+    loadScene(kModesScene);
+    run(0.1);
+    GameObject* body = engine.findWithTag("Player1");
+    ASSERT_NE(body, nullptr);
+    body->transform().setPosition({0, 0.02f, 6});  // before the hatch, past the muck from the roof
+    for (GameObject* m : engine.findGameObjectsWithTag("mob")) m->setActive(false);  // none in the way
+    auto* hand = PirogDrop1::instance.get();
+    ASSERT_NE(hand, nullptr);
+    for (int i = 0; i < 5; ++i) {
+        hand->collectPirog();
+        hand->dropPirog();
+        run(1.2);
+    }
+    auto* hatch = TargetTrigger::instance.get();
+    ASSERT_NE(hatch, nullptr);
+    EXPECT_EQ(hatch->curr, 5) << "a pie thrown from 4 m flies into the hatch";
+    EXPECT_TRUE(hatch->ready);
+    EXPECT_EQ(engine.find("PieDelivery/Results"), nullptr) << "the keys are still missing";
+    for (KeyInteract1* k : engine.findObjectsOfType<KeyInteract1>()) k->Interact();
+    run(0.05);
+    EXPECT_NE(engine.find("PieDelivery/Results"), nullptr);
+    EXPECT_EQ(prefs.getInt("money"), 10);
+}
+
+TEST_F(ModesSceneTest, FeedingFillsTheBarFromTheStock) {
+    prefs.setInt("mode", 4);
+    loadScene(kModesScene);
+    run(0.1);
+    engine.findWithTag("Player1")->transform().setPosition({0, 0.02f, 0});
+    auto* stock = engine.findObjectOfType<PirogDrop>();
+    ASSERT_NE(stock, nullptr);
+    for (int i = 0; i < 8; ++i) {
+        stock->dropPirog();
+        run(0.8);
+    }
+    EXPECT_EQ(stock->count_Pirog, 4);
+    EXPECT_NE(engine.find("Feeding/Results"), nullptr) << "eight pies of 0.125 fill the bar";
+}
+
+TEST_F(ModesSceneTest, PieCollectingStopsItsClockOnTheButton) {
+    prefs.setInt("mode", 3);
+    loadScene(kModesScene);
+    run(3.1);
+    GameObject* body = engine.findWithTag("Player1");
+    for (pirogTrigger* pie : engine.findObjectsOfType<pirogTrigger>())
+        pie->onTriggerEnter(*body->getComponent<CharacterController>());
+    run(0.05);
+    GameObject* done = engine.find("PieCollecting/AllPies");
+    ASSERT_NE(done, nullptr);
+    ASSERT_TRUE(ui::press(*engine.find("PieCollecting/AllPies/StopClock")));
+    run(0.05);
+    EXPECT_NE(engine.find("PieCollecting/Results"), nullptr);
+    EXPECT_EQ(prefs.getInt("recmin", -1), 0);
+    EXPECT_EQ(prefs.getInt("recsec", -1), 3);
 }
 
 TEST_F(ModesSceneTest, NightKeyHuntScattersItsFiveAreasAndKeepsItsOwnRecord) {
