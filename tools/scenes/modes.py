@@ -546,10 +546,10 @@ def pie_delivery(s, root_id):
     level = hall(s, "Canteen", -9, 9, -11, 11, lamps=4, light="#d8d0b0")
     tables = [box(s, "Table", [x, 0.4, z], [1.4, 0.8, 2.6], "#6a5a48", collider=True)
               for x, z in ((-5, -2), (5, -2), (-5, 4), (5, 4))]
-    # The pies wait on the serving counter at the start.
-    counter = box(s, "Counter", [0, 0.45, -10.2], [6, 0.9, 1.2], "#7a6a58", collider=True)
-    lying = [dict(copy.deepcopy(pie), id=s.uid(p + "LyingPie"), transform={"position": [x, 0.95, -10.2]})
-             for x in (-2.4, -1.2, 0, 1.2, 2.4, -1.8, 1.8)]
+    # The pies wait on the serving counter just ahead of the start: walk up to it to take one.
+    counter = box(s, "Counter", [0, 0.45, -7], [6, 0.9, 1.0], "#7a6a58", collider=True)
+    lying = [dict(copy.deepcopy(pie), id=s.uid(p + "LyingPie"), transform={"position": [x, 0.95, -7.3]})
+             for x in (-2.4, -1.6, -0.8, 0, 0.8, 1.6, 2.4)]
     # The hatch in the far wall takes the pies.
     hatch = group(s, "Hatch", [
         box(s, "HatchFrame", [0, 1.3, 10.85], [2.4, 1.6, 0.1], "#ffc860", flags=("emissive",)),
@@ -569,8 +569,8 @@ def pie_delivery(s, root_id):
                                 pirogMesh="#" + in_hand["id"], dropButton="#" + throw["id"], aud="#" + p + "Hand"),
                            audio(PICKUP), comp("MoneySbor", txtMoney="#" + p + "Money")], oid=p + "Hand")
     wayps = [obj(s, "Wayp", [], pos=pos, tag="wayp") for pos in
-             ([-7, 0, 8], [7, 0, 8], [7, 0, -5], [-7, 0, -5], [0, 0, 1])]
-    mobs = [mob(s, p, "pupil_a", [-6, 0, 7], None), mob(s, p, "pupil_b", [6, 0, 1], None)]
+             ([-7, 0, 9], [7, 0, 9], [7, 0, 2], [-7, 0, 2], [0, 0, 5])]
+    mobs = [mob(s, p, "pupil_a", [-6, 0, 9], None), mob(s, p, "pupil_b", [6, 0, 8], None)]
     zone = obj(s, "SchoolZone", [comp("BoxCollider", isTrigger=True, size=[18, 3, 22]), comp("staySchoolTrigger")],
                pos=[0, 1.5, 0], layer=2)
     muck = obj(s, "MuckBlob", [comp("Rigidbody", mass=1.0, drag=0.2),
@@ -598,7 +598,7 @@ def pie_delivery(s, root_id):
                      note_key="modes.pies.doneNote")
     return group(s, "PieDelivery", [level, *tables, counter, *lying, hatch, *keys, key_counter, hand, *wayps, *mobs,
                                     zone, dropper, hud, screen, caught_screen(s, p + "Caught"),
-                                    backdrop_camera(s, [0, 8, -12], [30, 0, 0]), rig],
+                                    backdrop_camera(s, [0, 2.6, -10.5], [12, 0, 0]), rig],
                  active=False, oid=root_id), [pie, muck]
 
 
