@@ -78,6 +78,7 @@
 // --- winter: includes ---
 #include "game/winter/gifts.h"
 #include "game/winter/hunger.h"
+#include "game/winter/snow_fall.h"
 // --- winter: end ---
 // --- chores: includes ---
 #include "game/chores/inventory_script.h"
@@ -269,6 +270,7 @@ void registerGameTypes() {
     Reflection::add<schetGift>("schetGift");
     Reflection::add<golodManager>("golodManager");
     Reflection::add<kormTriggerW>("kormTriggerW");
+    Reflection::add<SnowFall>("SnowFall");
     // --- winter: end ---
 
     // --- chores: the item inventory, money display and the stations ---

@@ -683,11 +683,8 @@ def finish(scene):
 
 def main():
     finish(menu_scene()).write("menu.json")
-    # The kit rig plays the modes; the first-person rig the winter and night key hunt. The day level is written
-    # by tools/scenes/school.py, the arena by tools/scenes/arena.py, the modes and the night key hunt by
-    # tools/scenes/modes.py and night_keys.py.
-    for file, name, key, fp in [("winter.json", "Winter", "placeholder.winter", True)]:
-        finish(placeholder_scene(name, key, fp)).write(file)
+    # The levels have generators of their own: the day level tools/scenes/school.py, the arena arena.py, the
+    # modes and the night key hunt modes.py and night_keys.py, the winter hunt winter.py.
 
 
 if __name__ == "__main__":
