@@ -276,7 +276,7 @@ def build_school(s, finish_id, win_id):
         obj(s, "GateOpen", [comp("AudioSource", clip=WIN_SOUND, playOnAwake=True, volume=0.7)]),
         box(s, "Beacon", [0, 2.2, 62], [1.4, 0.25, 0.25], "#fff2c0", flags=("emissive",)),
         point_light(s, "Welcome", [0, 2.5, 59], "#ffd890", intensity=1.6, rng=14),
-        canvas(s, "FinishHint", 12, [label(s, "Done", rect_at(0.5, 1, 0, -190, 900, 40), "winter.finish", size=22,
+        canvas(s, "FinishHint", 12, [label(s, "Done", rect_at(0.5, 1, 110, -200, 720, 40), "winter.finish", size=22,
                                            bold=True, color="#ffe8a0")]),
     ], active=False, oid=finish_id)
     return group(s, "SchoolArea", parts + [finish], oid="schoolArea")
@@ -354,7 +354,7 @@ def build_hud(s, panel, throw):
         number(s, "Colon", rect_tl(44, 0, 14, 36), ":", size=26, bold=True, color="#cfe0ff"),
         number(s, "Seconds", rect_tl(58, 0, 44, 36), "00", size=26, bold=True, color="#cfe0ff", oid="clockSec"),
     ])
-    hint = label(s, "Hint", rect_at(0.5, 1, 0, -190, 900, 40), "winter.hint", size=20, color="#c8d8ec",
+    hint = label(s, "Hint", rect_at(0.5, 1, 110, -200, 720, 64), "winter.hint", size=19, color="#c8d8ec",
                  extra=[comp("DestroyAfter", seconds=12)])
     return canvas(s, "WinterHUD", 11, [gifts, clock, *bars, panel, throw, hint], oid="winterHud")
 

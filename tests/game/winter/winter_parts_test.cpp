@@ -200,3 +200,41 @@ TEST_F(WinterTest, GiftsCountOncePerGiftToTheTarget) {
 
 }  // namespace
 }  // namespace hn::test
+
+namespace hn::test {
+namespace {
+
+// The shipped winter map: the twelve gifts land on its streets, and left alone the first bar to empty
+// (Kurbo's, the emptiest at the start) kills once through its own death entry.
+TEST_F(WinterTest, ShippedMapScattersTwelveGiftsAndKillsOnceWhenLeftAlone) {
+    loadScene(7);
+    run(0.5);
+    auto gifts = engine.findObjectsOfType<giftTrigger>();
+    ASSERT_EQ(gifts.size(), 12u);
+    for (giftTrigger* g : gifts) {
+        Vec3 p = g->transform().position();
+        EXPECT_TRUE(p.z == -25 || p.z == 5 || p.z == 35) << p.z;
+        EXPECT_LE(std::abs(p.x), 50.0f);
+    }
+    golodManager* hunger = golodManager::instance.get();
+    HPDruzhok* player = HPDruzhok::instance.get();
+    ASSERT_TRUE(hunger && player && player->kurboDeathPref.size() == 1);
+    Ref<GameObject> kurbo = player->kurboDeathPref[0], screen = player->canvDeath;
+    std::vector<Ref<GameObject>> others = {player->zozeDeath, player->uchDeathPref, player->pertDeathPref};
+    run(159.5);
+    EXPECT_FALSE(hunger->dead);
+    EXPECT_FALSE(kurbo->activeSelf());
+    run(0.4);
+    EXPECT_TRUE(hunger->dead);
+    EXPECT_TRUE(kurbo->activeSelf());
+    EXPECT_TRUE(screen->activeSelf());
+    for (auto& o : others) EXPECT_FALSE(o->activeSelf()) << o->name();
+    EXPECT_FALSE(HPDruzhok::instance);  // the player is gone
+    // Later ticks drain on and kill no more.
+    kurbo->setActive(false);
+    run(5);
+    EXPECT_FALSE(kurbo->activeSelf());
+}
+
+}  // namespace
+}  // namespace hn::test
