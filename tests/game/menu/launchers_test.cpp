@@ -68,19 +68,7 @@ TEST_F(LaunchersTest, RestartLevelReloadsTheActiveSceneByName) {
     EXPECT_EQ(loads[0].name, "Winter");
 }
 
-class PlaceholderScenes : public MenuTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(PlaceholderScenes, ShowALocalisedCaptionAndGoBackToTheMenu) {
-    loadScene(GetParam());
-    run(1.0 / 60.0);
-    EXPECT_FALSE(textAt("Canvas/Card/Caption").empty());
-    EXPECT_EQ(textAt("Canvas/Card/BackToMenu/Label"), "Back to menu");
-    ASSERT_TRUE(ui::press(*at("Canvas/Card/BackToMenu")));
-    run(1.0 / 60.0);
-    EXPECT_EQ(loadedIndex(), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Scenes, PlaceholderScenes, ::testing::Values(7));  // the scenes still to be built
+// Every level has its own scene now; no placeholder is left.
 
 }  // namespace
 }  // namespace hn::test
