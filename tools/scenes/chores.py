@@ -11,10 +11,11 @@ The module writes no file of its own: modes.py writes the modes scene that holds
 winter map. Everything visible is labelled with keys of assets/lang/*.json ("chores.*").
 """
 
+import json
 import os
 import sys
 
-from scenekit import (ASSETS, ROOT, box, button, call, canvas, comp, cylinder, group, image, label, number, obj, rect_at,
+from scenekit import (ASSETS, box, button, call, canvas, comp, cylinder, group, image, label, number, obj, rect_at,
                       rect_fill, rect_tl, ref, ui)
 
 SLOT_KEYS = ["chores.slot.log", "chores.slot.firewood", "chores.slot.flour", "chores.slot.pies",
@@ -114,10 +115,8 @@ def preview(out_dir):
     s.objects = [obj(s, "Localization", [comp("Localization", englishTexts="lang/en.json",
                                                 russianTexts="lang/ru.json")]),
                  obj(s, "EventSystem", [comp("EventSystem")]), root]
-    path = s.write("modes.json")
-    shutil.move(path, os.path.join(out_dir, "scenes", "modes.json"))
-    # Scene.write wrote into the real folder; put back what was there.
-    os.system(f"cd {ROOT} && git checkout -q -- assets/scenes/modes.json 2>/dev/null")
+    with open(os.path.join(out_dir, "scenes", "modes.json"), "w", encoding="utf-8") as f:
+        json.dump({"name": s.name, "include": s.includes, "objects": s.objects}, f, ensure_ascii=False, indent=1)
 
 
 def no_water_icon(s, prefix, x, y, active=True):
@@ -219,15 +218,15 @@ def chores_root(scene, parent, rig=True, prefix="ch"):
                      children=[model(s, "Log", "log", pos=[0, 0.18, 0.05]), model(s, "Log", "log", pos=[0.1, 0.36, 0])])
     axe = model(s, "Axe", "log", pos=[0, 0.7, 0], scale=[0.2, 0.2, 1.2], rot=[0, 0, 25],
                 components=[comp("Animator", controller=AXE)], oid=p + "Axe")
-    spawn_points = [obj(s, "LogPoint", [], pos=[-2, 1.2, 1.4 + 0.3 * i], oid=f"{p}LogPoint{i}") for i in range(4)]
+    spawn_points = [obj(s, "LogPoint", [], pos=[-2, 1.2, 1.0 + 0.25 * i], oid=f"{p}LogPoint{i}") for i in range(4)]
     block = model(s, "ChoppingBlock", "chopping_block", pos=[-4, 0, z], tag="Interactive", components=[
         reach(2.0, 1.0, 1.0),
         comp("RubkaDrov", anim=rid("Axe"), poleno="#" + p + "Poleno", spawnPoints=[ref(o) for o in spawn_points],
              podskazkaText=rid("HintNoLog")),
         comp("AudioSource", clip=CHOP_SOUND, playOnAwake=False)], children=[axe])
-    rack = group(s, "Rack", [box(s, "Shelf", [-2, 1.15, 1.85], [0.8, 0.06, 1.4], "#5a4030", collider=False),
-                             box(s, "LegL", [-2.35, 0.57, 1.85], [0.06, 1.15, 1.3], "#4a3020"),
-                             box(s, "LegR", [-1.65, 0.57, 1.85], [0.06, 1.15, 1.3], "#4a3020"),
+    rack = group(s, "Rack", [box(s, "Shelf", [-2, 1.15, 1.4], [0.8, 0.06, 1.3], "#5a4030", collider=False),
+                             box(s, "LegL", [-2.35, 0.57, 1.4], [0.06, 1.15, 1.2], "#4a3020"),
+                             box(s, "LegR", [-1.65, 0.57, 1.4], [0.06, 1.15, 1.2], "#4a3020"),
                              *spawn_points])
 
     # --- the stove: 28 logs in its fire, the tray of 13 pies, the kettle and its steam
