@@ -174,7 +174,7 @@ def pies(s, name, n, at_y, spacing=0.13, scale=0.8, prefix=""):
 
 
 def hint_label(s, name, key, oid):
-    return label(s, name, rect_at(0.5, 1, 0, -200, 900, 40), key, size=22, bold=True, color="#ffd8a0",
+    return label(s, name, rect_at(0.5, 1, 0, -250, 900, 40), key, size=22, bold=True, color="#ffd8a0",
                  active=False, oid=oid)
 
 
@@ -209,6 +209,8 @@ def chores_root(scene, parent, rig=True, prefix="ch"):
         box(s, "FenceFront", [0, 0.7, -4.5], [26, 1.4, 0.12], "#4a3a2c", collider=True),
         model(s, "House", "house", pos=[0, 0, 14], rot=[0, 180, 0]),
         point_light_c(s, "YardLamp", [0, 3.5, 0.5], "#ffd8a0", 1.3, 14),
+        point_light_c(s, "LampWood", [-5, 3, 0.8], "#ffc890", 0.9, 9),
+        point_light_c(s, "LampWell", [6, 3, 0.8], "#ffc890", 0.9, 9),
         obj(s, "Sun", [comp("Light", lightType="Directional", color="#c8c0b0", intensity=0.6)], rot=[50, 30, 0]),
     ])
 
@@ -330,7 +332,7 @@ def chores_root(scene, parent, rig=True, prefix="ch"):
         hint_label(s, "HintNoWater", "chores.hint.noWater", p + "HintNoWater"),
         hint_label(s, "HintNoFlour", "chores.hint.noFlour", p + "HintNoFlour"),
         hint_label(s, "HintNoKettle", "chores.hint.noKettle", p + "HintNoKettle"),
-        label(s, "Intro", rect_at(0.5, 1, 0, -160, 1000, 40), "chores.intro", size=20, color="#f0e4d0",
+        label(s, "Intro", rect_at(0.5, 1, 0, -205, 1000, 40), "chores.intro", size=20, color="#f0e4d0",
               extra=[comp("DestroyAfter", seconds=15)]),
     ], oid=p + "HUD")
     money = obj(s, "Money", [comp("MoneyController", txtMoney=rid("MoneyText"))], oid=p + "Money")

@@ -40,7 +40,7 @@ WIN_SOUND = "gen:sweep:440:880:0.8:amp=0.4:r=0.4"
 CHARACTERS = [  # name, model, position, yaw, flag, caption key, bar colour
     ("Kurbo", "hungry", [6, 0, 20], -90, "kurbo", "winter.kurbo", "#b04030"),
     ("Zoze", "zoze", [50, 0, -19], 180, "zoze", "winter.zoze", "#6d8250"),
-    ("Teacher", "teacher", [8, 0, 57], 180, "uchilka", "winter.teacher", "#8a5aa0"),
+    ("Teacher", "teacher", [6, 0, 59.6], 180, "uchilka", "winter.teacher", "#8a5aa0"),
     ("Dizevever", "dizevever", [-58, 0, 41], 90, "zuva", "winter.dizevever", "#7a7a9a"),
 ]
 START_FILL = {"Kurbo": 0.8, "Zoze": 0.9, "Teacher": 1.0, "Dizevever": 0.85}
@@ -293,7 +293,7 @@ def character(s, name, file, pos, yaw, flag):
                                                     clips=[f"models/{file}.glb#idle"])])
     body = obj(s, "Body", [comp("CapsuleCollider", radius=0.4, height=2.0, center=[0, 1, 0])])
     glow = point_light(s, "Breath", [0, 2.4, 0.8], "#7090c0", intensity=0.5, rng=4)
-    basket = model(s, "PieBasket", "pie", pos=[1.6, 0.6, 1.2], scale=2.5, tag="Interactive", components=[
+    basket = model(s, "PieBasket", "pie", pos=[2.2, 0.6, 0.3], scale=2.5, tag="Interactive", components=[
         comp("BoxCollider", center=[0, 0.2, 0], size=[0.6, 0.6, 0.6]),
         comp("itemPickup", index=3, add=5, keep=True)],
         children=[solid(s, "Stand", [0, -0.13, 0], [0.3, 0.22, 0.3], "#4a3426")])
