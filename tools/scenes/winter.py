@@ -253,22 +253,50 @@ def build_interiors(s):
 
 
 def build_school(s, finish_id, win_id):
-    """The school beyond the north fence: its building, the yard and the gate that the last gift opens."""
-    parts = [
-        solid(s, "School", [0, 4, 80], [40, 8, 14], "#6a5a52"),
+    """The school beyond the north fence: the yard behind an open gateway and the building, whose hall can
+    be walked into (desks, lockers, a blackboard, cold lamps); the last gift lights the gateway."""
+    wall_c, t = "#6a5a52", 0.25
+    outside = [
         box(s, "Roof", [0, 8.2, 80], [41, 0.4, 15], "#e8eef5"),
+        solid(s, "WallBack", [0, 4, 87], [40, 8, t], wall_c),
+        solid(s, "WallW", [-20, 4, 80], [t, 8, 14], wall_c),
+        solid(s, "WallE", [20, 4, 80], [t, 8, 14], wall_c),
+        solid(s, "FrontW", [-10.7, 4, 73], [18.6, 8, t], wall_c),
+        solid(s, "FrontE", [10.7, 4, 73], [18.6, 8, t], wall_c),
+        solid(s, "FrontTop", [0, 5.6, 73], [2.8, 4.8, t], wall_c),
         box(s, "Porch", [0, 0.15, 71.5], [8, 0.3, 3], "#4a4440"),
-        box(s, "Door", [0, 1.4, 72.95], [2.2, 2.6, 0.1], "#2a1a14"),
         solid(s, "YardFenceW", [-33, 0.9, 62], [52, 1.8, 0.15], "#2a2a2e"),
         solid(s, "YardFenceE", [33, 0.9, 62], [52, 1.8, 0.15], "#2a2a2e"),
-        solid(s, "Gate", [0, 0.9, 62], [14, 1.8, 0.15], "#3a3a40"),
+        box(s, "GatePostW", [-7, 1.2, 62], [0.3, 2.4, 0.3], "#3a3a40"),
+        box(s, "GatePostE", [7, 1.2, 62], [0.3, 2.4, 0.3], "#3a3a40"),
         point_light(s, "PorchLight", [0, 3.2, 71], "#c8d8ff", intensity=0.8, rng=10),
     ]
     for i in range(8):
         for row in (0, 1):
             lit = (i * 3 + row) % 5 == 0
-            parts.append(box(s, "Window", [-17 + i * 4.8, 2.2 + row * 3.2, 72.96], [1.6, 1.4, 0.04],
-                             "#ffd070" if lit else "#1a2230", flags=("emissive",) if lit else ()))
+            x = -17 + i * 4.8
+            if abs(x) < 2:
+                continue
+            outside.append(box(s, "Window", [x, 2.2 + row * 3.2, 72.84], [1.6, 1.4, 0.04],
+                               "#ffd070" if lit else "#1a2230", flags=("emissive",) if lit else ()))
+    inside = [
+        box(s, "Floor", [0, 0.02, 80], [39.5, 0.04, 13.5], "#4a4238"),
+        box(s, "Ceiling", [0, 3.6, 80], [39.5, 0.1, 13.5], "#2a2a2e"),
+        box(s, "Blackboard", [0, 1.8, 86.8], [6, 1.6, 0.06], "#1a3a2a"),
+        box(s, "Writing", [-1, 2.1, 86.76], [3, 0.06, 0.02], "#d8d8c8", flags=("emissive",)),
+    ]
+    for i, x in enumerate((-12, -6, 6, 12)):
+        for zz in (79, 82.5):
+            inside.append(model(s, "Desk", "desk", pos=[x, 0, zz], rot=[0, 180, 0], components=[
+                comp("BoxCollider", center=[0, 0.4, 0], size=[1.2, 0.8, 0.6])]))
+            inside.append(model(s, "Chair", "chair", pos=[x, 0, zz - 0.8]))
+    for x in (-18.5, 18.5):
+        for k in range(4):
+            inside.append(model(s, "Locker", "locker", pos=[x, 0, 76 + k * 1.0], rot=[0, 90 if x < 0 else -90, 0],
+                                components=[comp("BoxCollider", center=[0, 1, 0], size=[0.9, 2, 0.6])]))
+    for x in (-12, 0, 12):
+        inside.append(point_light(s, "HallLamp", [x, 3.3, 80], "#b8c8e8", intensity=0.7, rng=9))
+    parts = [group(s, "Building", outside), group(s, "Inside", inside, oid="schoolInside")]
     # Switched on by the last gift: the gate lights up, the win trigger in front of it wakes, a hint says so.
     finish = group(s, "Finish", [
         obj(s, "Win", [comp("BoxCollider", isTrigger=True), clocked(comp("winTriggerWinter", winGame="#" + win_id))],
