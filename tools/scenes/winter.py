@@ -161,9 +161,9 @@ def open_house_shell(s, x, z, yaw):
         solid(s, "WallBack", [0, h / 2, -d / 2], [w, h, t], LOG),
         solid(s, "WallL", [-w / 2, h / 2, 0], [t, h, d], LOG),
         solid(s, "WallR", [w / 2, h / 2, 0], [t, h, d], LOG),
-        solid(s, "FrontL", [-(w / 4 + 0.35), h / 2, d / 2], [w / 2 - 0.7, h, t], LOG),
-        solid(s, "FrontR", [w / 4 + 0.35, h / 2, d / 2], [w / 2 - 0.7, h, t], LOG),
-        box(s, "Lintel", [0, h - 0.3, d / 2], [1.4, 0.6, t], LOG),
+        solid(s, "FrontL", [-(w / 4 + 0.45), h / 2, d / 2], [w / 2 - 0.9, h, t], LOG),
+        solid(s, "FrontR", [w / 4 + 0.45, h / 2, d / 2], [w / 2 - 0.9, h, t], LOG),
+        box(s, "Lintel", [0, h - 0.3, d / 2], [1.8, 0.6, t], LOG),
         box(s, "Ceiling", [0, h + 0.05, 0], [w, 0.1, d], "#3a2a20"),
         box(s, "RoofN", [0, h + 0.9, -d / 4 - 0.1], [w + 0.6, 0.15, d / 2 + 0.9], "#e8eef5", rot=[-30, 0, 0]),
         box(s, "RoofS", [0, h + 0.9, d / 4 + 0.1], [w + 0.6, 0.15, d / 2 + 0.9], "#e8eef5", rot=[30, 0, 0]),
@@ -295,7 +295,8 @@ def build_school(s, finish_id, win_id):
             inside.append(model(s, "Locker", "locker", pos=[x, 0, 76 + k * 1.0], rot=[0, 90 if x < 0 else -90, 0],
                                 components=[comp("BoxCollider", center=[0, 1, 0], size=[0.9, 2, 0.6])]))
     for x in (-12, 0, 12):
-        inside.append(point_light(s, "HallLamp", [x, 3.3, 80], "#b8c8e8", intensity=0.7, rng=9))
+        inside.append(point_light(s, "HallLamp", [x, 3.3, 80], "#b8c8e8", intensity=1.1, rng=11))
+        inside.append(box(s, "Tube", [x, 3.53, 80], [1.6, 0.05, 0.15], "#dce8ff", flags=("emissive",)))
     parts = [group(s, "Building", outside), group(s, "Inside", inside, oid="schoolInside")]
     # Switched on by the last gift: the gate lights up, the win trigger in front of it wakes, a hint says so.
     finish = group(s, "Finish", [
