@@ -25,8 +25,8 @@ import random
 import corridor
 import player_rigs
 from scenekit import (ASSETS, Scene, audio, box, button, call, canvas, clip, comp, controller, directional_light,
-                      group, image, label, mat, number, obj, panel, pause_menu, point_light, rect_at, rect_fill,
-                      rect_tl, spot_light, ui, write_json_asset)
+                      group, image, label, look_rotation, mat, number, obj, panel, pause_menu, point_light, rect_at,
+                      rect_fill, rect_tl, spot_light, ui, write_json_asset)
 
 F2 = 5.2          # floor 2 level, m: an old school's high ceilings; a mob upstairs does not hear the floor below
 WALL_H = 5.2      # storey height
@@ -394,6 +394,11 @@ def character_assets():
                 {"from": "wait", "to": "dance2",
                  "conditions": [{"parameter": "rand", "mode": "Equals", "threshold": 2}]}],
                default="wait")
+    write_json_asset("anim/school_death_start.clip.json", {
+        "name": "school_death_start", "length": 0.5, "loop": False, "tracks": [],
+        "events": [{"time": 0.02, "method": "apply"}]})
+    controller("anim/school_death.controller.json", [], [("start", "anim/school_death_start.clip.json")], [],
+               default="start")
     controller("anim/school_ghost.controller.json", [], [("idle", "models/ghost.glb#idle")], [], default="idle")
     controller("anim/school_figure_idle.controller.json", [], [("idle", "models/pupil_c.glb#idle")], [],
                default="idle")
@@ -576,8 +581,12 @@ def death_screen(s, oid, key, figure_model, color):
     killer = model(s, "Killer", figure_model + ".glb", [0, 0, 0], 180, oid=fig, components=[
         comp("Animator", controller=f"anim/school_{figure_model}_death.controller.json")])
     screen = death_canvas(s, key, oid + "Canvas", holder=oid)
+    # At the start of its clip the death hides both players' HUDs and objectives (the body is gone).
+    hide = ["#stage0Rig/HUD", "#stage1Rig/HUD", "#stage0Objectives", "#stage1Objectives"]
     return obj(s, "Death_" + oid, [comp("ButtonsGOver"), comp("loadScene"),
-                                   audio("sounds/scream_shriek.wav", volume=1.0, play=True)],
+                                   audio("sounds/scream_shriek.wav", volume=1.0, play=True),
+                                   comp("Animator", controller="anim/school_death.controller.json"),
+                                   comp("ObjectSwitch", hide=hide)],
                [view, killer, point_light(s, "Red", [0, 2.2, -0.8], color, intensity=1.6, rng=5), screen],
                pos=[0, -100, 0], active=False, oid=oid)
 
@@ -616,13 +625,13 @@ def test_panel(s):
         cap["components"][1]["text"] = "0"
     bar = ui(s, "TimerFill", rect_fill(4), [image("#c83030", imageType="Filled", fillMethod="Horizontal",
                                                   fillAmount=1.0)], oid="testTimer")
-    card = panel(s, "Card", rect_at(0.5, 0.5, 0, 0, 860, 480), "#101418ee", [
-        label(s, "Title", rect_at(0.5, 1.0, 0, -44, 800, 60), "day.test.title", size=26, bold=True,
+    card = panel(s, "Card", rect_at(0.5, 0.5, 0, 0, 860, 480), "#101418", [
+        label(s, "Title", rect_at(0.5, 1.0, 0, -40, 820, 52), "day.test.title", size=22, bold=True,
               color="#f0c8a0"),
-        label(s, "SumCaption", rect_at(0.5, 1.0, -40, -96, 200, 40), "day.test.sum", size=22, color="#b8b0a0"),
-        number(s, "Number", rect_at(0.5, 1.0, 60, -96, 60, 40), "1", size=26, bold=True, color="#f0e0c0",
+        label(s, "SumCaption", rect_at(0.5, 1.0, -40, -94, 200, 36), "day.test.sum", size=20, color="#b8b0a0"),
+        number(s, "Number", rect_at(0.5, 1.0, 60, -94, 60, 36), "1", size=24, bold=True, color="#f0e0c0",
                oid="testNumber"),
-        ui(s, "TimerBar", rect_at(0.5, 1.0, 0, -140, 700, 24), [image("#30100ee0", "gen:rounded",
+        ui(s, "TimerBar", rect_at(0.5, 1.0, 0, -134, 700, 22), [image("#30100ee0", "gen:rounded",
                                                                        imageType="Sliced")], [bar]),
         *sums, *answers,
         label(s, "Galka", rect_at(0.5, 0.5, 390, -90, 70, 70), "day.test.right", size=54, bold=True,
@@ -699,7 +708,7 @@ def stage(s, st, first, rig_pos, rig_yaw):
     if first == 0:
         intro = label(s, "Intro", rect_at(0.5, 0.5, 0, 150, 900, 90), "day.hint.start", size=24, color="#e8d8c0",
                       extra=[comp("destroyTimer", destTime=8.0)])
-    ui_canvas = canvas(s, "Objectives", 8, [o for o in objs] + ([intro] if intro else []))
+    ui_canvas = canvas(s, "Objectives", 8, [o for o in objs] + ([intro] if intro else []), oid=st + "Objectives")
     return group(s, "Stage0" if first == 0 else "Stage1", [player, ui_canvas, *steps], active=False, oid=st)
 
 
@@ -713,7 +722,7 @@ def lang_keys():
         "day.obj2": "Go upstairs to classroom 2C for your bag",
         "day.obj3": "Get out through the front doors",
         "day.obj4": "Run to the school gate",
-        "day.test.title": "The teacher caught you! Three sums before the bar runs out",
+        "day.test.title": "The teacher caught you! Three sums before time runs out",
         "day.test.sum": "Sum",
         "day.test.right": "✓",
         "day.test.video": "Watch a video to pass the test",
@@ -841,13 +850,20 @@ def school_scene():
         box(s, "Led", [0, 0.05, 0.33], [0.03, 0.03, 0.02], "#ff2020", flags=("emissive",))],
         pos=[0, F2 - 0.45, -1.0])
     # The hall's monitor shows the stair camera while someone is in the hall.
-    cctv = obj(s, "StairCamera", [comp("Camera", enabled=False, depth=-5, fieldOfView=70, farClipPlane=30,
-                                       clearFlags="SolidColor", backgroundColor="#000000",
-                                       targetTexture="rt:256x144:schoolcctv")],
-               pos=[1.6, 3.0, 37.0], rot=[25, -30, 0], oid="stairCam")
-    monitor = box(s, "Monitor", [-11.7, 2.0, -2.0], [0.08, 0.7, 1.1], "#ffffff",
-                  flags=("unlit", "tex=rt:256x144:schoolcctv"))
-    cam_on = zone(s, "HallCamZone", [0, 1.2, -5], [23, 2.4, 9.5], [comp("otrcPodbCam", otcrCam=["#stairCam"])])
+    # The hall's feed watches the gate (the way out) while someone is in the hall.
+    cctv = obj(s, "GateCamera", [comp("Camera", enabled=False, depth=-5, fieldOfView=60, farClipPlane=60,
+                                      clearFlags="SolidColor", backgroundColor="#000000",
+                                      targetTexture="rt:256x144:schoolcctv")],
+               pos=[-5.0, 4.0, -46.0], rot=look_rotation([-5.0, 4.0, -46.0], [0, 0.5, -30]), oid="stairCam")
+    # The feed shows in the corner of the screen (there are no world-space canvases) while in the hall.
+    monitor = canvas(s, "HallMonitor", 6, [
+        ui(s, "Frame", rect_tl(24, 86, 264, 152), [image("#0a0a0ae0", "gen:rounded", imageType="Sliced")], [
+            ui(s, "Feed", rect_fill(4), [comp("RawImage", texture="rt:256x144:schoolcctv", color="#d8e8d0",
+                                              raycastTarget=False)]),
+            number(s, "Rec", rect_tl(8, 6, 80, 20), "● CAM 1", size=14, bold=True, color="#ff5050",
+                   align="UpperLeft")])], active=False, oid="hallMonitor")
+    cam_on = zone(s, "HallCamZone", [0, 1.2, -5], [23, 2.4, 9.5], [comp("otrcPodbCam", otcrCam=["#stairCam"]),
+                                                                  comp("otcr11", obj="#hallMonitor")])
     cam_off = zone(s, "CorridorCamZone", [0, 1.2, 4], [3.8, 2.4, 6], [comp("otrcPodbCam", podbrCam=["#stairCam"])])
 
     # Cloakroom wardrobes in the hall, more upstairs and in the canteen.
@@ -857,8 +873,9 @@ def school_scene():
     # A locker's back is its origin: they stand against the wall's face.
     locker_rows = (lockers(s, CW - 0.1, 27.0, 34.5, 0, -90) + lockers(s, -CW + 0.1, 30.0, 34.8, 0, 90) +
                    lockers(s, CW - 0.1, 6.5, 12.0, F2, -90) + lockers(s, CW - 0.1, 23.0, 34.8, F2, -90))
-    signs = [sign(s, "day.sign.canteen", [CW - 0.12, 2.9, 10.5], -90), sign(s, "day.sign.stairs", [0, 3.0, 35.85], 180),
-             sign(s, "day.sign.exit", [0, 2.85, Z0 + 0.2], 0, "#60ff70"),
+    # A text mesh reads from the side its object faces away from: each sign turns its back to the wall.
+    signs = [sign(s, "day.sign.canteen", [CW - 0.12, 2.9, 10.5], 90), sign(s, "day.sign.stairs", [0, 3.0, 35.85], 0),
+             sign(s, "day.sign.exit", [0, 2.85, Z0 + 0.2], 180, "#60ff70"),
              box(s, "ExitLight", [0, 2.72, Z0 + 0.2], [0.9, 0.22, 0.05], "#103010", flags=("emissive",))]
     hall = [box(s, "Bench", [-7, 0.45, -9.3], [2.4, 0.08, 0.4], "#5a4634", collider=True)]
     hall += [box(s, "NoticeBoard", [-7, 1.7, -0.13], [2.4, 1.2, 0.05], "#6a5030")]
