@@ -8,7 +8,7 @@
 // the camera callbacks after warm-up, and, in the window (1280x720, SDL_VIDEODRIVER=offscreen), the frame
 // time with GL and how many pixels differ between the two runs at three points of the path.
 //
-//   bench_visibility [--scene 1|2] [--headless]
+//   bench_visibility [--scene 1|2] [--headless] [--assets DIR] [--shots DIR]
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -31,6 +31,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_module.h"
 #include "engine/scene/assets.h"
+#include "engine/scene/field_path.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/services/player_prefs.h"
 #include "game/render/room_fixed_camera_visibility.h"
@@ -143,13 +144,16 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+std::string g_assets = HN_SOURCE_DIR "/assets";
+std::string g_shots;  // folder for the pictures at the three path points, when given
+
 Run run(int scene, bool on, GlRenderer* gl) {
     Run out;
     PrefStore prefs;
     PlayerPrefs::setStore(&prefs);
     prefs.setInt("lvl", 2);
     Engine engine;
-    std::string root = HN_SOURCE_DIR "/assets";
+    std::string root = g_assets;
     engine.setAssetsRoot(root);
     Assets::setRoot(root);
     engine.setBuildTable(SceneLoader::readBuildTable(root));
@@ -172,8 +176,53 @@ Run run(int scene, bool on, GlRenderer* gl) {
     });
     int s2 = Camera::onPostRender.subscribe([&](Camera&) { mark = g_allocations.load(); });
     engine.loadSceneNow(scene);
-    int s3 = Camera::onPreCull.subscribe([&](Camera&) {
+    int s3 = Camera::onPreCull.subscribe([&](Camera& c) {
         if (counting) out.callbackAllocations += g_allocations.load() - mark;
+        if (std::getenv("HN_BENCH_TRACE") && on && frame == kWarmup + 100 && &c == cam) {
+            auto* v = engine.findObjectOfType<RoomSchoolVisibility>(true);
+            auto planes = GeometryUtility::calculateFrustumPlanes(c);
+            if (v)
+                for (auto& r : v->changed())
+                    if (r.get() && GeometryUtility::testPlanesAABB(planes, r.get()->bounds()))
+                        std::fprintf(stderr, "hidden in view: %s\n", objectPath(r.get()->gameObject()).c_str());
+            if (auto* ch = engine.findObjectOfType<RoomSchoolRenderChunks>(true))
+                for (auto& r : ch->suppressed())
+                    if (r.get() && GeometryUtility::testPlanesAABB(planes, r.get()->bounds()))
+                        std::fprintf(stderr, "suppressed in view: %s\n", objectPath(r.get()->gameObject()).c_str());
+            if (auto* ch = engine.findObjectOfType<RoomSchoolRenderChunks>(true))
+                for (auto& chunk : ch->chunks) {
+                    size_t base = 0;
+                    for (auto& src : chunk.sources) {
+                        auto* r = src.renderer.get();
+                        if (r && r->gameObject().name() == "RampC") {
+                            const Mesh* m = chunk.nearCombined ? chunk.nearCombined.get() : chunk.farCombined.get();
+                            std::fprintf(stderr, "RampC chunk: near %d far %d, %zu sources, base %zu\n", chunk.nearRenderer.get() != nullptr, chunk.farRenderer.get() != nullptr, chunk.sources.size(), base);
+                            for (int v = 0; v < 48 && m; v += 5) {
+                                Vec3 na = m->data().normals[base + v];
+                                Mat4 w = chunk.sources[v / 24].renderer.get()->transform().localToWorldMatrix();
+                                Mat4 it = w.inverse();
+                                Vec3 n0 = chunk.sources[v / 24].nearMesh->data().normals[v % 24];
+                                Vec3 nb{it.m[0][0] * n0.x + it.m[0][1] * n0.y + it.m[0][2] * n0.z,
+                                        it.m[1][0] * n0.x + it.m[1][1] * n0.y + it.m[1][2] * n0.z,
+                                        it.m[2][0] * n0.x + it.m[2][1] * n0.y + it.m[2][2] * n0.z};
+                                nb = nb.normalized();
+                                std::fprintf(stderr, "  n %f %f %f vs %f %f %f\n", na.x, na.y, na.z, nb.x, nb.y, nb.z);
+                            }
+                            for (int v = 0; v < 4 && m; ++v) {
+                                Vec3 a = m->data().positions[base + v];
+                                Vec3 b = r->transform().localToWorldMatrix().transformPoint(src.nearMesh->data().positions[v]);
+                                std::fprintf(stderr, "  %f %f %f vs %f %f %f\n", a.x, a.y, a.z, b.x, b.y, b.z);
+                            }
+                            if (auto* vr = (chunk.requestFar ? chunk.farRenderer : chunk.nearRenderer).get()) {
+                                Bounds bb = vr->bounds();
+                                std::fprintf(stderr, "  visual bounds %f %f %f .. %f %f %f, forced %d\n", bb.min().x, bb.min().y, bb.min().z, bb.max().x, bb.max().y, bb.max().z, vr->forceRenderingOff);
+                            }
+                        }
+                        base += static_cast<size_t>(src.nearMesh ? src.nearMesh->vertexCount() : 0);
+                    }
+                }
+            std::fprintf(stderr, "camera at %f %f %f\n", c.transform().position().x, c.transform().position().y, c.transform().position().z);
+        }
     });
     int s4 = Camera::onPostRender.subscribe([&](Camera&) {
         if (counting) out.callbackAllocations += g_allocations.load() - mark;
@@ -182,7 +231,9 @@ Run run(int scene, bool on, GlRenderer* gl) {
     auto* vis = engine.findObjectOfType<RoomSchoolVisibility>(true);
     auto* chunks = engine.findObjectOfType<RoomSchoolRenderChunks>(true);
     if (scene == 1) {
+        engine.frame(1.0 / 60);  // the level manager switches its stage's rig on at start
         cam = Camera::main();
+        if (!cam && Camera::allCamerasCount() > 0) cam = Camera::allCameras()[0];
         if (vis) path = schoolPath(*vis);
     } else {
         if (GameObject* o = engine.find("Seat/RoomCamera")) cam = o->getComponent<Camera>();
@@ -193,8 +244,16 @@ Run run(int scene, bool on, GlRenderer* gl) {
         for (auto* c : engine.findObjectsOfType<RoomSchoolRenderChunks>(true)) c->setEnabled(false);
         for (auto* c : engine.findObjectsOfType<RoomFixedCameraVisibility>(true)) c->setEnabled(false);
     }
+    if (const char* skip = std::getenv("HN_BENCH_SKIPCHUNK"); skip && chunks)
+        std::erase_if(chunks->chunks, [&](const RoomSchoolRenderChunks::Chunk& c) {
+            for (auto& s : c.sources)
+                if (s.renderer.get() && s.renderer.get()->gameObject().name() == skip) return true;
+            return false;
+        });
+    if (std::getenv("HN_BENCH_NOCHUNKS"))
+        for (auto* c : engine.findObjectsOfType<RoomSchoolRenderChunks>(true)) c->setEnabled(false);
     if (!cam || path.empty()) {
-        std::fprintf(stderr, "scene %d: no camera or no path\n", scene);
+        std::fprintf(stderr, "scene %d: %s\n", scene, cam ? "no path" : "no camera");
         std::exit(1);
     }
     auto& module = engine.module<RenderModule>();
@@ -234,8 +293,25 @@ Run run(int scene, bool on, GlRenderer* gl) {
             out.peakBytes = chunks->peakCachedBytes();
             out.budget = chunks->budgetBytes();
         }
+        if (std::getenv("HN_BENCH_TRACE") && frame == kWarmup + 100 && rec && chunks)
+            for (auto& c : chunks->chunks)
+                for (auto* v : {c.nearRenderer.get(), c.farRenderer.get()})
+                    if (v && c.sources[0].renderer.get()->gameObject().name() == std::string("WallFrontLintel")) {
+                        Bounds b = v->bounds();
+                        std::fprintf(stderr, "lintel chunk visual drawn %d forced %d bounds %f %f %f .. %f %f %f mesh verts %d\n",
+                                     rec->drew(v), v->forceRenderingOff, b.min().x, b.min().y, b.min().z, b.max().x,
+                                     b.max().y, b.max().z, c.nearCombined ? c.nearCombined->vertexCount() : -1);
+                    }
+        if (std::getenv("HN_BENCH_TRACE") && frame == kWarmup + 100 && rec)
+            for (auto& r : rec->renderers)
+                if (r.get()) std::fprintf(stderr, "%s drew %s\n", on ? "with" : "without", objectPath(r.get()->gameObject()).c_str());
         if (gl && std::find(std::begin(shotsAt), std::end(shotsAt), frame) != std::end(shotsAt))
+        {
             out.shots.push_back(gl->readPixels());
+            if (!g_shots.empty())
+                gl->writePng(g_shots + "/scene" + std::to_string(scene) + (on ? "_with_" : "_without_") +
+                             std::to_string(out.shots.size()) + ".png");
+        }
     }
     out.cpuMs = median(cpu);
     out.windowMs = median(window);
@@ -258,6 +334,8 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--scene" && i + 1 < argc) scene = std::atoi(argv[++i]);
         else if (a == "--headless") headless = true;
+        else if (a == "--assets" && i + 1 < argc) g_assets = argv[++i];
+        else if (a == "--shots" && i + 1 < argc) g_shots = argv[++i];
     }
     app::registerAllTypes();
     std::unique_ptr<Window> window;

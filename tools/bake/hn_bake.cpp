@@ -1,6 +1,7 @@
 // hn-bake: bakes the per-camera visibility data of a shipped scene.
 //
 //   hn-bake --scene N [--school ASSET] [--fixed FILE] [--chunks FILE] [--layers Y0,Y1,...] [--height H]
+//           [--assets DIR]
 //
 // --school writes the school visibility table (asset name, e.g. visibility/school.hnvis) of the scene's
 // RoomSchoolVisibility from its targets and blockers. --fixed writes, for every RoomFixedCameraVisibility,
@@ -55,7 +56,7 @@ int usage() {
 
 int main(int argc, char** argv) {
     int scene = -1;
-    std::string school, fixed, chunks;
+    std::string school, fixed, chunks, assets = HN_ASSETS_DIR;
     bake::SchoolGrid grid;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
         else if (a == "--school") school = next();
         else if (a == "--fixed") fixed = next();
         else if (a == "--chunks") chunks = next();
+        else if (a == "--assets") assets = next();
+        else if (a == "--threads") grid.threads = std::atoi(next().c_str());
         else if (a == "--height") grid.height = std::stof(next());
         else if (a == "--layers") {
             grid.minY.clear();
@@ -75,7 +78,7 @@ int main(int argc, char** argv) {
 
     app::registerAllTypes();
     Engine engine;
-    std::string root = HN_ASSETS_DIR;
+    std::string root = assets;
     engine.setAssetsRoot(root);
     Assets::setRoot(root);
     engine.setBuildTable(SceneLoader::readBuildTable(root));

@@ -3,7 +3,8 @@ RoomSchoolVisibility and RoomSchoolRenderChunks to assets/scenes/day.json.
 
 Targets are the scene's static renderers (a MeshFilter and MeshRenderer of their own, active from the start,
 nothing on them or above them that moves or animates them); blockers are the static walls, floors and
-ceilings among them; chunks group static primitives of one material by 8 m squares of each storey. The
+ceilings among them; chunks group the other static primitives of one material by 8 m squares of each
+storey. The
 numbers come from hn-bake (tools/bake/bake_scenes.sh runs the whole round): the table in
 assets/visibility/school.hnvis, the chunks' matrices in assets/visibility/day.chunks.json.
 
@@ -71,7 +72,12 @@ def build(objects, scene_uid=None):
     blockers = [o for o, _ in statics if BLOCKER.match(o.get("name", ""))
                 and comp_of(o, "MeshFilter").get("mesh") == "prim:cube"]
     groups = {}
+    walls = {id(b) for b in blockers}
     for o, pos in statics:
+        # Walls, floors and ceilings stay single: other props lie flush with them, and which of two faces in
+        # one plane shows depends on the order they are drawn in.
+        if id(o) in walls:
+            continue
         mr = comp_of(o, "MeshRenderer")
         mats = mr.get("materials") or mr.get("sharedMaterials") or []
         if len(mats) != 1 or not str(comp_of(o, "MeshFilter").get("mesh", "")).startswith("prim:"):

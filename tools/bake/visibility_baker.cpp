@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -73,37 +74,45 @@ bool segmentHitsBox(Vec3 a, Vec3 b, Vec3 lo, Vec3 hi) {
 bool Occluders::blocked(Vec3 a, Vec3 b, const Renderer* ignore) const {
     if (boxes_.empty()) return false;
     ++serial_;
-    // Walk the grid cells the segment crosses (in X and Z), sampled at a quarter cell.
-    const float len = std::hypot(b.x - a.x, b.z - a.z);
-    const int steps = std::max(1, static_cast<int>(std::ceil(len / (cell_ * 0.25f))));
-    int lastCell = -1;
-    for (int s = 0; s <= steps; ++s) {
-        float t = static_cast<float>(s) / static_cast<float>(steps);
-        float x = a.x + (b.x - a.x) * t, z = a.z + (b.z - a.z) * t;
-        int cx = static_cast<int>(std::floor((x - origin_.x) / cell_));
-        int cz = static_cast<int>(std::floor((z - origin_.y) / cell_));
-        if (cx < 0 || cz < 0 || cx >= nx_ || cz >= nz_) continue;
-        int c = cz * nx_ + cx;
-        // The 3x3 block around the cell, so a crossing between samples is never missed.
-        if (c == lastCell) continue;
-        lastCell = c;
-        for (int dz = -1; dz <= 1; ++dz)
-            for (int dx = -1; dx <= 1; ++dx) {
-                int ux = cx + dx, uz = cz + dz;
-                if (ux < 0 || uz < 0 || ux >= nx_ || uz >= nz_) continue;
-                for (uint32_t i : cells_[static_cast<size_t>(uz) * nx_ + ux]) {
-                    if (stamp_[i] == serial_) continue;
-                    stamp_[i] = serial_;
-                    const Box& box = boxes_[i];
-                    if (box.renderer == ignore) continue;
-                    Vec3 wlo = vmin(a, b), whi = vmax(a, b);
-                    if (whi.x < box.worldLo.x || wlo.x > box.worldHi.x || whi.y < box.worldLo.y ||
-                        wlo.y > box.worldHi.y || whi.z < box.worldLo.z || wlo.z > box.worldHi.z)
-                        continue;
-                    if (segmentHitsBox(box.toLocal.transformPoint(a), box.toLocal.transformPoint(b), box.lo, box.hi))
-                        return true;
-                }
-            }
+    const Vec3 slo = vmin(a, b), shi = vmax(a, b);
+    auto test = [&](int cx, int cz) {
+        if (cx < 0 || cz < 0 || cx >= nx_ || cz >= nz_) return false;
+        for (uint32_t i : cells_[static_cast<size_t>(cz) * nx_ + cx]) {
+            if (stamp_[i] == serial_) continue;
+            stamp_[i] = serial_;
+            const Box& box = boxes_[i];
+            if (box.renderer == ignore) continue;
+            if (shi.x < box.worldLo.x || slo.x > box.worldHi.x || shi.y < box.worldLo.y || slo.y > box.worldHi.y ||
+                shi.z < box.worldLo.z || slo.z > box.worldHi.z)
+                continue;
+            if (segmentHitsBox(box.toLocal.transformPoint(a), box.toLocal.transformPoint(b), box.lo, box.hi))
+                return true;
+        }
+        return false;
+    };
+    // Every grid cell the segment's shadow on X-Z crosses, in order (a 2D grid walk).
+    const float gx0 = (a.x - origin_.x) / cell_, gz0 = (a.z - origin_.y) / cell_;
+    const float gx1 = (b.x - origin_.x) / cell_, gz1 = (b.z - origin_.y) / cell_;
+    int cx = static_cast<int>(std::floor(gx0)), cz = static_cast<int>(std::floor(gz0));
+    const int ex = static_cast<int>(std::floor(gx1)), ez = static_cast<int>(std::floor(gz1));
+    const float dx = gx1 - gx0, dz = gz1 - gz0;
+    const int sx = dx > 0 ? 1 : -1, sz = dz > 0 ? 1 : -1;
+    const float inf = 1e30f;
+    const float tdx = std::fabs(dx) > 1e-12f ? std::fabs(1.0f / dx) : inf;
+    const float tdz = std::fabs(dz) > 1e-12f ? std::fabs(1.0f / dz) : inf;
+    float tx = std::fabs(dx) > 1e-12f ? ((sx > 0 ? (static_cast<float>(cx) + 1 - gx0) : (gx0 - static_cast<float>(cx))) * tdx) : inf;
+    float tz = std::fabs(dz) > 1e-12f ? ((sz > 0 ? (static_cast<float>(cz) + 1 - gz0) : (gz0 - static_cast<float>(cz))) * tdz) : inf;
+    const int limit = std::abs(ex - cx) + std::abs(ez - cz) + 2;
+    for (int n = 0; n <= limit; ++n) {
+        if (test(cx, cz)) return true;
+        if (cx == ex && cz == ez) break;
+        if (tx < tz) {
+            cx += sx;
+            tx += tdx;
+        } else {
+            cz += sz;
+            tz += tdz;
+        }
     }
     return false;
 }
@@ -120,14 +129,21 @@ bool Occluders::inside(Vec3 p) const {
 std::vector<Vec3> samplePoints(const Renderer& r) {
     const Mat4& m = r.transform().localToWorldMatrix();
     Bounds local = r.localBounds();
-    std::vector<Vec3> out;
-    out.reserve(27);
-    for (int i = -1; i <= 1; ++i)
-        for (int j = -1; j <= 1; ++j)
-            for (int k = -1; k <= 1; ++k) {
-                Vec3 e = local.extents * 0.98f;
-                Vec3 p = local.center + Vec3{e.x * static_cast<float>(i), e.y * static_cast<float>(j),
-                                             e.z * static_cast<float>(k)};
+    // About a point a metre over the surface (3 to 7 along each edge), pulled 2 % inwards, and the centre.
+    Vec3 scale{Vec3{m.m[0][0], m.m[0][1], m.m[0][2]}.length(), Vec3{m.m[1][0], m.m[1][1], m.m[1][2]}.length(),
+               Vec3{m.m[2][0], m.m[2][1], m.m[2][2]}.length()};
+    auto count = [](float size) { return std::clamp(static_cast<int>(std::lround(size)) + 1, 3, 7); };
+    const int n[3] = {count(local.extents.x * 2 * scale.x), count(local.extents.y * 2 * scale.y),
+                      count(local.extents.z * 2 * scale.z)};
+    std::vector<Vec3> out{m.transformPoint(local.center)};
+    const Vec3 e = local.extents * 0.98f;
+    for (int i = 0; i < n[0]; ++i)
+        for (int j = 0; j < n[1]; ++j)
+            for (int k = 0; k < n[2]; ++k) {
+                bool surface = i == 0 || j == 0 || k == 0 || i == n[0] - 1 || j == n[1] - 1 || k == n[2] - 1;
+                if (!surface) continue;
+                auto at = [](int q, int count) { return 2.0f * static_cast<float>(q) / static_cast<float>(count - 1) - 1; };
+                Vec3 p = local.center + Vec3{e.x * at(i, n[0]), e.y * at(j, n[1]), e.z * at(k, n[2])};
                 out.push_back(m.transformPoint(p));
             }
     return out;
@@ -209,33 +225,58 @@ std::shared_ptr<RoomSchoolVisibilityData> bakeSchool(const RoomSchoolVisibility&
     const int samples = std::max(1, static_cast<int>(std::lround(step / g.sampleSpacing)));
     const int ySamples = std::max(1, static_cast<int>(std::lround(g.height / g.sampleSpacing)));
 
-    // Visibility from each lattice point of one layer: what some camera place sees.
-    auto seenFrom = [&](Vec3 eye, std::vector<uint8_t>& seenBits) {
-        if (occ.inside(eye)) return;  // no camera stands inside a wall
-        for (size_t k = 0; k < T; ++k) {
-            if (seenBits[k / 8] >> (k % 8) & 1) continue;
-            const MeshRenderer* r = c.targets[k].get();
-            if (!r || seen(occ, eye, points[k], r)) seenBits[k / 8] |= static_cast<uint8_t>(1u << (k % 8));
-        }
-    };
+    // What each camera place of a layer's lattice sees (places are shared by neighbouring cells), spread over
+    // a few threads, each with its own copy of the occluders (their walk keeps scratch state).
+    const int lx = fx * samples + 1, lz = fz * samples + 1, ly = ySamples + 1;
+    const int threads = std::max(1, g.threads);
+    std::vector<Occluders> occs(static_cast<size_t>(threads), occ);
     d->cells.emplace(static_cast<size_t>(d->countX) * d->countZ * layers);
     d->refinements.emplace();
     for (int L = 0; L < layers; ++L) {
+        const float y0 = g.minY[static_cast<size_t>(L)];
+        std::vector<uint8_t> lattice(static_cast<size_t>(lx) * lz * ly * bytes, 0);
+        auto work = [&](int t) {
+            const Occluders& o = occs[static_cast<size_t>(t)];
+            for (int i = t; i < lx * lz * ly; i += threads) {
+                const int ix = i % lx, iz = (i / lx) % lz, iy = i / (lx * lz);
+                Vec3 eye{d->origin.x + step * static_cast<float>(ix) / samples,
+                         y0 + g.height * static_cast<float>(iy) / ySamples,
+                         d->origin.y + step * static_cast<float>(iz) / samples};
+                uint8_t* bits = &lattice[static_cast<size_t>(i) * bytes];
+                if (o.inside(eye)) continue;  // no camera stands inside a wall
+                // Out in the open (nothing overhead): taken to see everything, which hides nothing there.
+                if (!o.blocked(eye, eye + Vec3{0, 100, 0}, nullptr)) {
+                    std::fill(bits, bits + bytes, uint8_t{0xff});
+                    continue;
+                }
+                for (size_t k = 0; k < T; ++k) {
+                    const MeshRenderer* r = c.targets[k].get();
+                    if (!r || seen(o, eye, points[k], r)) bits[k / 8] |= static_cast<uint8_t>(1u << (k % 8));
+                }
+            }
+        };
+        std::vector<std::thread> pool;
+        for (int t = 1; t < threads; ++t) pool.emplace_back(work, t);
+        work(0);
+        for (auto& th : pool) th.join();
+
         RoomSchoolVisibilityData::Refinement ref;
-        ref.origin = {d->origin.x, g.minY[static_cast<size_t>(L)], d->origin.y};
+        ref.origin = {d->origin.x, y0, d->origin.y};
         ref.step = {step, g.height, step};
         ref.dimensions = {fx, 1, fz};
         ref.cells.emplace(static_cast<size_t>(fx) * fz);
         for (int jz = 0; jz < fz; ++jz)
             for (int jx = 0; jx < fx; ++jx) {
                 std::vector<uint8_t> seenBits(bytes, 0);
-                for (int sz = 0; sz <= samples; ++sz)
-                    for (int sx = 0; sx <= samples; ++sx)
-                        for (int sy = 0; sy <= ySamples; ++sy) {
-                            Vec3 eye{ref.origin.x + step * (static_cast<float>(jx) + static_cast<float>(sx) / samples),
-                                     ref.origin.y + g.height * static_cast<float>(sy) / ySamples,
-                                     ref.origin.z + step * (static_cast<float>(jz) + static_cast<float>(sz) / samples)};
-                            seenFrom(eye, seenBits);
+                // The cell's places and one step around it: a camera near the edge may see past what the cell's
+                // own places see.
+                for (int sz = -1; sz <= samples + 1; ++sz)
+                    for (int sx = -1; sx <= samples + 1; ++sx)
+                        for (int sy = 0; sy < ly; ++sy) {
+                            const int qx = jx * samples + sx, qz = jz * samples + sz;
+                            if (qx < 0 || qz < 0 || qx >= lx || qz >= lz) continue;
+                            const size_t i = static_cast<size_t>(qx + lx * (qz + lz * sy));
+                            for (size_t b = 0; b < bytes; ++b) seenBits[b] |= lattice[i * bytes + b];
                         }
                 std::vector<uint8_t> hidden(bytes, 0);
                 for (size_t k = 0; k < T; ++k)

@@ -2,7 +2,8 @@
 // The visibility baker: decides, by casting segments against blocker boxes, which renderers cannot be seen
 // from a point, a fixed camera place or anywhere in a cell of the school's grid. Blockers are the oriented
 // boxes of their renderers' local bounds; a renderer counts as seen from a point when a segment from there to
-// any of 27 points spread over its box (pulled 2 % towards the centre) passes no other blocker.
+// its centre or any of the points spread about a metre apart over its box (3 to 7 along each edge, pulled 2 %
+// towards the centre) passes no other blocker.
 
 #include <cstdint>
 #include <memory>
@@ -49,7 +50,7 @@ private:
     mutable uint32_t serial_ = 0;
 };
 
-/// The 27 sample points of a renderer's box, in world space.
+/// The sample points of a renderer's box, in world space.
 std::vector<Vec3> samplePoints(const Renderer& r);
 
 /// Whether any of `points` (of `target`) can be seen from `eye`.
@@ -66,6 +67,7 @@ struct SchoolGrid {
     std::vector<float> minY{0.75f};
     float height = 1.5f;
     float margin = 1;               ///< the grid reaches this far past the targets and blockers
+    int threads = 3;
 };
 
 /// Bakes the component's table: grid over its targets and blockers, per cell the targets no camera place in

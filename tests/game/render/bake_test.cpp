@@ -9,7 +9,7 @@ namespace hn::test {
 namespace {
 
 // Two rooms side by side along X (0..6 and 6..12, z 0..6), a wall at x = 6 with a doorway at z 4..5 m, and
-// a prop in each room's corners.
+// a prop in each room's corners, under one ceiling.
 struct BakeFixture : RenderRig {
     std::vector<MeshRenderer*> walls, props;
     MeshRenderer* wallBox(const std::string& name, Vec3 centre, Vec3 size) {
@@ -22,7 +22,8 @@ struct BakeFixture : RenderRig {
         walls = {wallBox("WallMidA", {6, 1.5f, 2}, {0.2f, 3, 4}),   // z 0..4
                  wallBox("WallMidB", {6, 1.5f, 5.5f}, {0.2f, 3, 1}),  // z 5..6: the doorway is z 4..5
                  wallBox("WallN", {6, 1.5f, 6.1f}, {12.4f, 3, 0.2f}), wallBox("WallS", {6, 1.5f, -0.1f}, {12.4f, 3, 0.2f}),
-                 wallBox("WallW", {-0.1f, 1.5f, 3}, {0.2f, 3, 6.4f}), wallBox("WallE", {12.1f, 1.5f, 3}, {0.2f, 3, 6.4f})};
+                 wallBox("WallW", {-0.1f, 1.5f, 3}, {0.2f, 3, 6.4f}), wallBox("WallE", {12.1f, 1.5f, 3}, {0.2f, 3, 6.4f}),
+                 wallBox("Ceiling", {6, 3.1f, 3}, {12.4f, 0.2f, 6.4f})};
         props = {cube("WestProp", {1, 0.5f, 1}), cube("EastCorner", {11, 0.5f, 1}), cube("EastByDoor", {9, 0.5f, 4.5f})};
         for (auto* p : props) p->transform().setLocalScale({0.5f, 0.5f, 0.5f});
     }
