@@ -9,6 +9,8 @@
 // time with GL and how many pixels differ between the two runs at three points of the path.
 //
 //   bench_visibility [--scene 1|2] [--headless] [--assets DIR] [--shots DIR]
+// HN_BENCH_NOCHUNKS=1 runs the "with" pass with the visibility alone; HN_BENCH_TRACE=1 lists, at the first
+// picture, the renderers hidden or swapped in view and what each pass drew.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -189,38 +191,6 @@ Run run(int scene, bool on, GlRenderer* gl) {
                 for (auto& r : ch->suppressed())
                     if (r.get() && GeometryUtility::testPlanesAABB(planes, r.get()->bounds()))
                         std::fprintf(stderr, "suppressed in view: %s\n", objectPath(r.get()->gameObject()).c_str());
-            if (auto* ch = engine.findObjectOfType<RoomSchoolRenderChunks>(true))
-                for (auto& chunk : ch->chunks) {
-                    size_t base = 0;
-                    for (auto& src : chunk.sources) {
-                        auto* r = src.renderer.get();
-                        if (r && r->gameObject().name() == "RampC") {
-                            const Mesh* m = chunk.nearCombined ? chunk.nearCombined.get() : chunk.farCombined.get();
-                            std::fprintf(stderr, "RampC chunk: near %d far %d, %zu sources, base %zu\n", chunk.nearRenderer.get() != nullptr, chunk.farRenderer.get() != nullptr, chunk.sources.size(), base);
-                            for (int v = 0; v < 48 && m; v += 5) {
-                                Vec3 na = m->data().normals[base + v];
-                                Mat4 w = chunk.sources[v / 24].renderer.get()->transform().localToWorldMatrix();
-                                Mat4 it = w.inverse();
-                                Vec3 n0 = chunk.sources[v / 24].nearMesh->data().normals[v % 24];
-                                Vec3 nb{it.m[0][0] * n0.x + it.m[0][1] * n0.y + it.m[0][2] * n0.z,
-                                        it.m[1][0] * n0.x + it.m[1][1] * n0.y + it.m[1][2] * n0.z,
-                                        it.m[2][0] * n0.x + it.m[2][1] * n0.y + it.m[2][2] * n0.z};
-                                nb = nb.normalized();
-                                std::fprintf(stderr, "  n %f %f %f vs %f %f %f\n", na.x, na.y, na.z, nb.x, nb.y, nb.z);
-                            }
-                            for (int v = 0; v < 4 && m; ++v) {
-                                Vec3 a = m->data().positions[base + v];
-                                Vec3 b = r->transform().localToWorldMatrix().transformPoint(src.nearMesh->data().positions[v]);
-                                std::fprintf(stderr, "  %f %f %f vs %f %f %f\n", a.x, a.y, a.z, b.x, b.y, b.z);
-                            }
-                            if (auto* vr = (chunk.requestFar ? chunk.farRenderer : chunk.nearRenderer).get()) {
-                                Bounds bb = vr->bounds();
-                                std::fprintf(stderr, "  visual bounds %f %f %f .. %f %f %f, forced %d\n", bb.min().x, bb.min().y, bb.min().z, bb.max().x, bb.max().y, bb.max().z, vr->forceRenderingOff);
-                            }
-                        }
-                        base += static_cast<size_t>(src.nearMesh ? src.nearMesh->vertexCount() : 0);
-                    }
-                }
             std::fprintf(stderr, "camera at %f %f %f\n", c.transform().position().x, c.transform().position().y, c.transform().position().z);
         }
     });
@@ -244,12 +214,6 @@ Run run(int scene, bool on, GlRenderer* gl) {
         for (auto* c : engine.findObjectsOfType<RoomSchoolRenderChunks>(true)) c->setEnabled(false);
         for (auto* c : engine.findObjectsOfType<RoomFixedCameraVisibility>(true)) c->setEnabled(false);
     }
-    if (const char* skip = std::getenv("HN_BENCH_SKIPCHUNK"); skip && chunks)
-        std::erase_if(chunks->chunks, [&](const RoomSchoolRenderChunks::Chunk& c) {
-            for (auto& s : c.sources)
-                if (s.renderer.get() && s.renderer.get()->gameObject().name() == skip) return true;
-            return false;
-        });
     if (std::getenv("HN_BENCH_NOCHUNKS"))
         for (auto* c : engine.findObjectsOfType<RoomSchoolRenderChunks>(true)) c->setEnabled(false);
     if (!cam || path.empty()) {
@@ -293,16 +257,7 @@ Run run(int scene, bool on, GlRenderer* gl) {
             out.peakBytes = chunks->peakCachedBytes();
             out.budget = chunks->budgetBytes();
         }
-        if (std::getenv("HN_BENCH_TRACE") && frame == kWarmup + 100 && rec && chunks)
-            for (auto& c : chunks->chunks)
-                for (auto* v : {c.nearRenderer.get(), c.farRenderer.get()})
-                    if (v && c.sources[0].renderer.get()->gameObject().name() == std::string("WallFrontLintel")) {
-                        Bounds b = v->bounds();
-                        std::fprintf(stderr, "lintel chunk visual drawn %d forced %d bounds %f %f %f .. %f %f %f mesh verts %d\n",
-                                     rec->drew(v), v->forceRenderingOff, b.min().x, b.min().y, b.min().z, b.max().x,
-                                     b.max().y, b.max().z, c.nearCombined ? c.nearCombined->vertexCount() : -1);
-                    }
-        if (std::getenv("HN_BENCH_TRACE") && frame == kWarmup + 100 && rec)
+        if (std::getenv("HN_BENCH_TRACE") && (frame == kWarmup + 100 || std::getenv("HN_BENCH_TRACE")[0] == '2') && rec)
             for (auto& r : rec->renderers)
                 if (r.get()) std::fprintf(stderr, "%s drew %s\n", on ? "with" : "without", objectPath(r.get()->gameObject()).c_str());
         if (gl && std::find(std::begin(shotsAt), std::end(shotsAt), frame) != std::end(shotsAt))

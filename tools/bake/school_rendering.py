@@ -1,10 +1,10 @@
 """Scene 1's per-camera rendering: adds (or replaces) the root object "SchoolRendering" with
 RoomSchoolVisibility and RoomSchoolRenderChunks to assets/scenes/day.json.
 
-Targets are the scene's static renderers (a MeshFilter and MeshRenderer of their own, active from the start,
-nothing on them or above them that moves or animates them); blockers are the static walls, floors and
-ceilings among them; chunks group the other static primitives of one material by 8 m squares of each
-storey. The
+Targets are the scene's static renderers (a MeshFilter and MeshRenderer, or a rigid mesh node of a model,
+active from the start, nothing on them or above them that moves or animates them); blockers are the static
+walls, floors and ceilings among them (boxes); chunks group the other static props of one material (and one
+model) by 8 m squares of each storey. The
 numbers come from hn-bake (tools/bake/bake_scenes.sh runs the whole round): the table in
 assets/visibility/school.hnvis, the chunks' matrices in assets/visibility/day.chunks.json.
 
@@ -13,6 +13,7 @@ Run: python3 tools/bake/school_rendering.py (after the school's generator), or c
 import json
 import os
 import re
+import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -29,7 +30,7 @@ MOVERS = {"Animator", "Animation", "Rigidbody", "LODGroup", "CharacterController
           "SkinnedMeshRenderer", "Outline", "Canvas"}
 BLOCKER = re.compile(r"^(Wall|Floor|Ceiling|Roof|RoomWall|HallWall|EndWall|StairWall|Corr(West|East)|Divider|"
                      r"UnderRamp|Landing|Slab)", re.I)
-CHUNK_SQUARE = 8.0
+CHUNK_SQUARE = 12.0
 STOREY = 5.2
 MAX_SOURCES = 32
 
@@ -42,50 +43,93 @@ def comp_of(o, t):
     return next((c for c in comps(o) if c.get("type") == t), None)
 
 
+_glb_cache = {}
+
+
+def glb_json(model):
+    """The glTF JSON of a model asset ("models/x.glb")."""
+    if model not in _glb_cache:
+        with open(os.path.join(ASSETS, model), "rb") as f:
+            data = f.read()
+        length = struct.unpack("<I", data[12:16])[0]
+        _glb_cache[model] = json.loads(data[20:20 + length])
+    return _glb_cache[model]
+
+
+def model_parts(model):
+    """(node path, mesh name, material names) of every rigid mesh node of a model, named as the engine names
+    the objects it makes of them (a missing name is node<i>, "/" becomes "_", repeated siblings get _2...)."""
+    g = glb_json(model)
+    nodes = g.get("nodes", [])
+    meshes = g.get("meshes", [])
+    out = []
+
+    def walk(indices, prefix):
+        seen = {}
+        for i in indices:
+            n = nodes[i]
+            name = (n.get("name") or "node%d" % i).replace("/", "_")
+            seen[name] = seen.get(name, 0) + 1
+            if seen[name] > 1:
+                name = "%s_%d" % (name, seen[name])
+            path = prefix + name
+            if "mesh" in n and "skin" not in n:
+                mats = [model + "#material%d" % p["material"] if "material" in p else "mat:#ffffff"
+                        for p in meshes[n["mesh"]]["primitives"]]
+                out.append((path, model + "#mesh%d" % n["mesh"], mats, n.get("translation", [0, 0, 0])))
+            walk(n.get("children", []), path + "/")
+
+    scenes = g.get("scenes", [{"nodes": list(range(len(nodes)))}])
+    walk(scenes[g.get("scene", 0)].get("nodes", []), "")
+    return out
+
+
 def static_renderers(objects):
-    """(object, world position) of every static renderer, depth first in file order."""
+    """Every static renderer, depth first in file order: {"ref", "name", "mesh", "materials", "pos",
+    "primitive"}; a model's rigid mesh nodes count too (referenced as "#<model object id>/<node path>")."""
     out = []
 
     def walk(objs, parent_pos, moving, active):
         for o in objs:
             t = o.get("transform", {})
             p = t.get("position", [0, 0, 0])
-            r = t.get("rotation")
-            # Only translations are followed for placing chunks; rotation and scale only matter to the baker.
+            # Only translations are followed: positions here only sort props into chunks.
             pos = [parent_pos[i] + p[i] for i in range(3)]
             mov = moving or any(c.get("type") in MOVERS for c in comps(o)) or "instance" in o
             act = active and o.get("active", True)
             mf, mr = comp_of(o, "MeshFilter"), comp_of(o, "MeshRenderer")
-            if mf and mr and not mov and act and "id" in o and mr.get("enabled", True) and "mesh" in mf:
-                out.append((o, pos))
+            if not mov and act and "id" in o:
+                if mf and mr and mr.get("enabled", True) and "mesh" in mf:
+                    out.append({"ref": "#" + o["id"], "name": o.get("name"), "mesh": mf["mesh"],
+                                "materials": mr.get("materials") or mr.get("sharedMaterials") or [], "pos": pos,
+                                "primitive": str(mf["mesh"]).startswith("prim:") and mf["mesh"] == "prim:cube"})
+                if "model" in o:
+                    for path, mesh, mats, tr in model_parts(o["model"]):
+                        out.append({"ref": "#%s/%s" % (o["id"], path), "name": path.split("/")[-1], "mesh": mesh,
+                                    "materials": mats, "pos": [pos[i] + tr[i] for i in range(3)],
+                                    "primitive": False})
             walk(o.get("children", []), pos, mov, act)
-            del r
 
     walk(objects, [0, 0, 0], False, True)
     return out
 
 
-def build(objects, scene_uid=None):
+def build(objects):
     """The SchoolRendering object for these scene objects."""
     statics = static_renderers(objects)
-    targets = [o for o, _ in statics]
-    blockers = [o for o, _ in statics if BLOCKER.match(o.get("name", ""))
-                and comp_of(o, "MeshFilter").get("mesh") == "prim:cube"]
+    blockers = [r for r in statics if r["primitive"] and BLOCKER.match(r["name"] or "")]
+    walls = {r["ref"] for r in blockers}
     groups = {}
-    walls = {id(b) for b in blockers}
-    for o, pos in statics:
+    for r in statics:
         # Walls, floors and ceilings stay single: other props lie flush with them, and which of two faces in
         # one plane shows depends on the order they are drawn in.
-        if id(o) in walls:
+        if r["ref"] in walls or len(r["materials"]) != 1:
             continue
-        mr = comp_of(o, "MeshRenderer")
-        mats = mr.get("materials") or mr.get("sharedMaterials") or []
-        if len(mats) != 1 or not str(comp_of(o, "MeshFilter").get("mesh", "")).startswith("prim:"):
-            continue
-        key = (mats[0], int(pos[0] // CHUNK_SQUARE), int(pos[2] // CHUNK_SQUARE), int(pos[1] // STOREY))
-        groups.setdefault(key, []).append(o)
+        key = (r["materials"][0], r["mesh"].split("#")[0] if "#" in r["mesh"] else "prim",
+               int(r["pos"][0] // CHUNK_SQUARE), int(r["pos"][2] // CHUNK_SQUARE), int(r["pos"][1] // STOREY))
+        groups.setdefault(key, []).append(r)
     chunks = []
-    for key in sorted(groups, key=lambda k: (k[3], k[1], k[2], k[0])):
+    for key in sorted(groups, key=lambda k: (k[4], k[2], k[3], k[0], k[1])):
         props = groups[key]
         for i in range(0, len(props), MAX_SOURCES):
             part = props[i:i + MAX_SOURCES]
@@ -98,13 +142,12 @@ def build(objects, scene_uid=None):
         fits = bc is not None and [s["name"] for s in bc["sources"]] == [p["name"] for p in props]
         sources = []
         for i, p in enumerate(props):
-            mesh = comp_of(p, "MeshFilter")["mesh"]
-            sources.append({"renderer": "#" + p["id"], "nearMesh": mesh, "farMesh": mesh,
+            sources.append({"renderer": p["ref"], "nearMesh": p["mesh"], "farMesh": p["mesh"],
                             "matrix": bc["sources"][i]["matrix"] if fits else IDENTITY,
                             "lightmapST": bc["sources"][i]["lightmapST"] if fits else [1, 1, 0, 0]})
         out.append({"sources": sources, "material": material, "lightmapIndex": -1})
-    vis = {"type": "RoomSchoolVisibility", "targets": ["#" + t["id"] for t in targets],
-           "blockers": ["#" + b["id"] for b in blockers]}
+    vis = {"type": "RoomSchoolVisibility", "targets": [t["ref"] for t in statics],
+           "blockers": [b["ref"] for b in blockers]}
     if os.path.exists(os.path.join(ASSETS, DATA)):
         vis["data"] = DATA
     oid = "schoolRendering"

@@ -235,13 +235,16 @@ std::shared_ptr<RoomSchoolVisibilityData> bakeSchool(const RoomSchoolVisibility&
     for (int L = 0; L < layers; ++L) {
         const float y0 = g.minY[static_cast<size_t>(L)];
         std::vector<uint8_t> lattice(static_cast<size_t>(lx) * lz * ly * bytes, 0);
+        auto eyeAt = [&](int ix, int iz, int iy) {
+            return Vec3{d->origin.x + step * static_cast<float>(ix) / samples,
+                        y0 + g.height * static_cast<float>(iy) / ySamples,
+                        d->origin.y + step * static_cast<float>(iz) / samples};
+        };
         auto work = [&](int t) {
             const Occluders& o = occs[static_cast<size_t>(t)];
             for (int i = t; i < lx * lz * ly; i += threads) {
                 const int ix = i % lx, iz = (i / lx) % lz, iy = i / (lx * lz);
-                Vec3 eye{d->origin.x + step * static_cast<float>(ix) / samples,
-                         y0 + g.height * static_cast<float>(iy) / ySamples,
-                         d->origin.y + step * static_cast<float>(iz) / samples};
+                const Vec3 eye = eyeAt(ix, iz, iy);
                 uint8_t* bits = &lattice[static_cast<size_t>(i) * bytes];
                 if (o.inside(eye)) continue;  // no camera stands inside a wall
                 // Out in the open (nothing overhead): taken to see everything, which hides nothing there.
@@ -269,12 +272,19 @@ std::shared_ptr<RoomSchoolVisibilityData> bakeSchool(const RoomSchoolVisibility&
             for (int jx = 0; jx < fx; ++jx) {
                 std::vector<uint8_t> seenBits(bytes, 0);
                 // The cell's places and one step around it: a camera near the edge may see past what the cell's
-                // own places see.
+                // own places see (a place behind a wall from the cell does not count).
                 for (int sz = -1; sz <= samples + 1; ++sz)
                     for (int sx = -1; sx <= samples + 1; ++sx)
                         for (int sy = 0; sy < ly; ++sy) {
                             const int qx = jx * samples + sx, qz = jz * samples + sz;
                             if (qx < 0 || qz < 0 || qx >= lx || qz >= lz) continue;
+                            const bool ring = sx < 0 || sz < 0 || sx > samples || sz > samples;
+                            if (ring) {
+                                // Only a place the nearest own place can see: not one behind a wall.
+                                const int ox = jx * samples + std::clamp(sx, 0, samples);
+                                const int oz = jz * samples + std::clamp(sz, 0, samples);
+                                if (occ.blocked(eyeAt(qx, qz, sy), eyeAt(ox, oz, sy), nullptr)) continue;
+                            }
                             const size_t i = static_cast<size_t>(qx + lx * (qz + lz * sy));
                             for (size_t b = 0; b < bytes; ++b) seenBits[b] |= lattice[i * bytes + b];
                         }

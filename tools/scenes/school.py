@@ -956,6 +956,11 @@ def school_scene():
 def main():
     lang_keys()
     school_scene().write("day.json")
+    # Per-camera visibility and render chunks, from the baker's data (tools/bake/school_rendering.py).
+    import sys
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bake"))
+    import school_rendering
+    school_rendering.post_process()
 
 
 if __name__ == "__main__":
