@@ -822,6 +822,13 @@ def school_scene():
                for z in (17.5, 21.0, 25.0)]
     library += [box(s, "Shelf", [x, F2 + 1.1, 26.8], [2.2, 2.2, 0.5], "#3a2a20", collider=True) for x in (-8, -5)]
     library += ceiling_lamp(s, [-7, ROOF - 0.02, 22], "#b0a0ff", 0.35, 7)
+    # Floor 2's east room by the front stairs: old furniture stored out of the way of the doors.
+    east_room = [model(s, "Desk", "desk.glb", [x, F2, 11.0], 180, collider=([1.2, 0.78, 0.6], [0, 0.39, 0]))
+                 for x in (4.0, 5.4, 6.8)]
+    east_room += [model(s, "Desk", "desk.glb", [x, F2 + 0.78, 11.0], 0) for x in (4.7, 6.1)]
+    east_room += [model(s, "Chair", "chair.glb", [3.2 + 0.5 * i, F2, 2.0], 40 * i) for i in range(5)]
+    east_room += [box(s, "Piano", [11.2, F2 + 0.65, 10.0], [0.6, 1.3, 1.6], "#1a1410", collider=True)]
+    east_room += ceiling_lamp(s, [7, ROOF - 0.02, 7], "#c0b0a0", 0.35, 8)
     store = [box(s, "Boxes", [10.5, 0.4, 23.5], [1.2, 0.8, 1.2], "#6a5a40", collider=True),
              box(s, "Mop", [9.0, 0.7, 27.8], [0.06, 1.4, 0.06], "#8a8a60")]
     store_light = point_light(s, "StoreLight", [10, 2.8, 25], "#e0c890", intensity=0.5, rng=5, active=False)
@@ -938,7 +945,7 @@ def school_scene():
         obj(s, "EventSystem", [comp("EventSystem")], oid="eventSystem"),
         settings, dusk, terr_start,
         group(s, "School", building_shell(s) + stairs(s) + front_stairs(s) + corridor_walls(s)),
-        group(s, "Rooms", rooms + library + store + [store_light, store_zone] + hall + signs),
+        group(s, "Rooms", rooms + library + east_room + store + [store_light, store_zone] + hall + signs),
         group(s, "Lights", corridor_lights + hall_lights, oid="schoolLights"),
         group(s, "Grounds", grounds(s)), street(s),
         *doors, key_giver, key, *wardrobes, group(s, "Lockers", locker_rows),
