@@ -22,6 +22,7 @@ import json
 import os
 import subprocess
 import sys
+import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BINARY = os.path.join(ROOT, "build/release/app/hungry-nights")
@@ -64,6 +65,25 @@ WATCHES = [
     "deathScream.kurbo", "deathScream.zoze", "deathScream.zuva", "deathScream.boo", "deathScream.toil",
     "deathScream.lose",
 ]
+# Threats a build may not have yet; their watches are added when the binary knows the type.
+OPTIONAL_WATCHES = {
+    "box": ["TimerShkatulka.timerImage.fillAmount", "TimerShkatulka.ispointUp"],
+    "dancer": ["skibidiDopTimer.skibidibool"],
+}
+BOX_UNWIND_BELOW = 0.35  # the box is wound once its bar is this low (a full box lasts about a minute)
+BOX_STEP = (0.3, 0.05)   # while held, the bar gains this much per this many seconds
+
+
+def features(binary):
+    """The optional threats this binary knows (a watch on an unknown type is a bad argument)."""
+    have = set()
+    for name, specs in OPTIONAL_WATCHES.items():
+        cmd = [binary, "--headless", "--scene", "0", "--seconds", "0.05"]
+        for w in specs:
+            cmd += ["--watch", w]
+        if subprocess.run(cmd, capture_output=True, env=dict(os.environ, HN_AUDIO="off")).returncode == 0:
+            have.add(name)
+    return have
 
 
 def turned(pos, way):
@@ -94,15 +114,20 @@ class Run:
 
     def __init__(self, args, lines, seconds):
         self.lines = lines
-        script = os.path.join("/tmp", "plan_night_%d_%d.in" % (os.getpid(), args.seed))
-        with open(script, "w") as f:
+        fd, script = tempfile.mkstemp(prefix="plan_night_", suffix=".in")
+        with os.fdopen(fd, "w") as f:
             f.write(render(lines))
-        cmd = [BINARY, "--headless", "--events", "--dump-prefs", "--scene", "2", "--seconds", str(seconds),
+        cmd = [args.binary, "--headless", "--events", "--dump-prefs", "--scene", "2", "--seconds", str(seconds),
                "--seed", str(args.seed), "--set", "lvl=%d" % args.lvl, "--input", script]
-        for w in WATCHES:
+        if args.assets:
+            cmd += ["--assets", args.assets]
+        for w in WATCHES + [w for f in sorted(args.features) for w in OPTIONAL_WATCHES[f]]:
             cmd += ["--watch", w]
         env = dict(os.environ, HN_AUDIO="off")
-        p = subprocess.run(cmd, capture_output=True, text=True, env=env)
+        try:
+            p = subprocess.run(cmd, capture_output=True, text=True, env=env)
+        finally:
+            os.unlink(script)
         self.status = p.returncode
         self.events, self.prefs, self.errors = [], {}, []
         for line in p.stdout.splitlines():
@@ -148,10 +173,25 @@ class Run:
         return out
 
     def cause(self):
-        """Who killed (the flag the death sequence set)."""
+        """Who killed (the flag the death sequence set; an empty music box uses the walking enemy's)."""
         for who in ("kurbo", "zoze", "zuva", "boo", "toil"):
             if any(any(v.values()) for t, v in self.watch.get("deathScream." + who, []) if t <= self.death + 0.1):
+                if who == "kurbo" and self.box_fill(self.death) == 0:
+                    return "box"
                 return who
+        return None
+
+    def box_fill(self, t):
+        spec = OPTIONAL_WATCHES["box"][0]
+        vals = [v for tt, v in self.watch.get(spec, []) if tt <= t + 1e-9]
+        return next(iter(vals[-1].values()), None) if vals and vals[-1] else None
+
+    def box_low(self, after):
+        """The first time after `after` the box's bar is below the winding mark."""
+        for tt, v in self.watch.get(OPTIONAL_WATCHES["box"][0], []):
+            f = next(iter(v.values()), None) if v else None
+            if tt > after and f is not None and f < BOX_UNWIND_BELOW:
+                return tt
         return None
 
     def became(self, spec, path, value, before):
@@ -263,6 +303,10 @@ class Planner:
 
     # --- the night
     def came(self, r, who):
+        if who == "box":
+            return r.box_low(0)
+        if who == "toil":
+            return r.became("skibidiDopTimer.skibidibool", "DancerTimer", True, r.death)
         if who == "kurbo":
             return r.became("CCTV.varrowWaiting", "CCTV", True, r.death)
         spec = {"zoze": "OboronaKurboZoze.zoze.activeSelf", "zuva": "OboronaKurboZoze.zuva.activeSelf",
@@ -274,6 +318,10 @@ class Planner:
         who = r.cause()
         if who is None:
             raise RuntimeError("a death at %.2f with no cause seen" % r.death)
+        if who == "box":
+            return self.wind(r, max(self.t, r.box_low(0) or self.t))
+        if who == "toil":
+            return self.flush(r)
         trig = TRIGGER[who]
         if who == "kurbo":
             came = r.became("CCTV.varrowWaiting", "CCTV", True, r.death)
@@ -319,6 +367,36 @@ class Planner:
         self.answers.append(who)
         self.t += LAND_WAIT - THROW_GAP
         return note
+
+    def wind(self, r, start):
+        """Holds the music box's winding button until the bar is full."""
+        self.t = max(self.t, start)
+        fill = r.box_fill(self.t) or 0.0
+        step_s, gain = BOX_STEP
+        hold = ((1.0 - fill) / gain + 2) * step_s
+        x, y = self.args.wind
+        self.note("The music box runs down (bar %.2f): wind it, holding the button %.1f s." % (fill, hold))
+        self.at(self.t, "touch 2 down %d %d" % (x, y))
+        self.t += hold
+        self.at(self.t, "touch 2 up %d %d" % (x, y))
+        self.t += 0.2
+        self.answers.append("box")
+
+    def flush(self, r):
+        """The dancing monster on camera 6: its feed, then the flush button there."""
+        came = r.became("skibidiDopTimer.skibidibool", "DancerTimer", True, r.death)
+        self.t = max(self.t, came + self.args.react)
+        self.note("The dancer is on: camera 6, and flush it.")
+        if not self.feeds_open:
+            self.face((0,))
+            self.press(CAMERAS, 1.4)
+            self.feeds_open = True
+            self.followed = r.value("CCTV.lastCamera", "CCTV", self.t)
+        if self.followed != 6:
+            self.press(CAM_BUTTON % 6, 0.4)
+            self.followed = 6
+        self.press("@skibidiDopTimer.kickSkibidi", 0.4)
+        self.answers.append("toil")
 
     def take_gingerbread(self):
         self.face((0,))
@@ -434,11 +512,17 @@ def main():
     p.add_argument("--need", default="kurbo,zoze|zuva",
                    help="who the plan must feed, comma-separated groups of alternatives (kurbo, zoze, zuva, boo)")
     p.add_argument("--kitchen", choices=sorted(KITCHEN_PLANS), default="full", help="the opening's cooking")
+    p.add_argument("--binary", default=BINARY, help="the game binary (default: this tree's release build)")
+    p.add_argument("--assets", help="the game's assets folder (default: the binary's own)")
     p.add_argument("--jobs", type=int, default=3, help="seeds planned at once")
     p.add_argument("--max-steps", type=int, default=200)
+    p.add_argument("--wind", type=int, nargs=2, default=[266, 478], help="screen point of the music box's button")
     p.add_argument("--gingerbread", type=int, nargs=2, default=[540, 338], help="screen point of the gingerbread")
     args = p.parse_args()
     args.need = [g for g in args.need.split(",") if g]
+    args.features = features(args.binary)
+    print("threats beyond the visitors and the enemy: %s" % (", ".join(sorted(args.features)) or "none"),
+          file=sys.stderr)
     seeds = [args.seed]
     if args.seeds:
         lo, hi = map(int, args.seeds.split("-"))
