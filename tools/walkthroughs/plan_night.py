@@ -20,6 +20,7 @@ import functools
 import multiprocessing
 import json
 import os
+import shlex
 import subprocess
 import sys
 import tempfile
@@ -424,7 +425,7 @@ class Planner:
         """The first step of the enemy onto a camera the feeds do not show, after the player is free."""
         for t, pos in r.changes("CCTV.varrowPosition", "CCTV"):
             if t + self.args.react > self.t and pos is not None and pos < 7 and (
-                    not self.feeds_open or pos != self.followed):
+                    pos != self.followed if self.feeds_open else pos >= self.args.follow_near):
                 return t + self.args.react, pos
         return None
 
@@ -494,8 +495,9 @@ def write(args, planner, r):
     final = loads[-1] if loads else 2
     with open(args.out + ".expect", "w") as f:
         f.write("# %s: night %d won with no death. Regenerate with\n# tools/walkthroughs/plan_night.py --lvl %d "
-                "--seed %d --kitchen %s --need %s --out tests/walkthroughs/%s\n"
-                % (name, night, args.lvl, args.seed, args.kitchen, ",".join(args.need), name))
+                "--seed %d --kitchen %s --follow-near %d --need %s --out tests/walkthroughs/%s\n"
+                % (name, night, args.lvl, args.seed, args.kitchen, args.follow_near, shlex.quote(",".join(args.need)),
+                   name))
         f.write("scene 2\nset lvl=%d\nseed %d\nseconds %d\n" % (args.lvl, args.seed, args.seconds))
         f.write("loads %d\nfinal %d\n" % (final, final))
         f.write("pref lvl=%d\nno-pref deathCount\n" % (args.lvl + 1))
@@ -509,6 +511,8 @@ def main():
     p.add_argument("--seeds", help="A-B: try these seeds until one plans")
     p.add_argument("--seconds", type=int, default=104)
     p.add_argument("--react", type=float, default=0.8, help="seconds a player takes to see a newcomer")
+    p.add_argument("--follow-near", type=int, default=0,
+                   help="the cameras open to follow the enemy once it is on this camera or nearer the doors")
     p.add_argument("--need", default="kurbo,zoze|zuva",
                    help="who the plan must feed, comma-separated groups of alternatives (kurbo, zoze, zuva, boo)")
     p.add_argument("--kitchen", choices=sorted(KITCHEN_PLANS), default="full", help="the opening's cooking")
