@@ -9,7 +9,8 @@
 // time with GL and how many pixels differ between the two runs at three points of the path.
 //
 //   bench_visibility [--scene 1|2] [--headless] [--assets DIR] [--shots DIR]
-// HN_BENCH_NOCHUNKS=1 runs the "with" pass with the visibility alone; HN_BENCH_TRACE=1 lists, at the first
+// HN_BENCH_STILL=1 holds the characters still for the picture comparison; HN_BENCH_SHOT=N moves the first
+// picture to path frame N; HN_BENCH_NOCHUNKS=1 runs the "with" pass with the visibility alone; HN_BENCH_TRACE=1 lists, at the first
 // picture, the renderers hidden or swapped in view and what each pass drew.
 #include <epoxy/gl.h>
 
@@ -28,6 +29,7 @@
 #include "engine/backend/window.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -132,7 +134,8 @@ std::vector<Pose> seatPath() {
 }
 
 struct Run {
-    double draws = 0, triangles = 0, cpuMs = 0, windowMs = 0;
+    double draws = 0, triangles = 0, cpuMs = 0, windowMs = 0, submitMs = 0;
+    std::vector<std::vector<uint8_t>> small;  // every measured frame, 8x8 blocks averaged
     int applied = 0, frames = 0;
     int64_t hits = 0, candidates = 0, peakBytes = 0, budget = 0;
     double worstBuildMs = 0, medianMs = 0;
@@ -147,13 +150,15 @@ double median(std::vector<double> v) {
 }
 
 std::string g_assets = HN_SOURCE_DIR "/assets";
-std::string g_shots;  // folder for the pictures at the three path points, when given
+std::string g_shots;
+int traceFrame() { return kWarmup + (std::getenv("HN_BENCH_SHOT") ? std::atoi(std::getenv("HN_BENCH_SHOT")) : 100); }  // folder for the pictures at the three path points, when given
 
 Run run(int scene, bool on, GlRenderer* gl) {
     Run out;
     PrefStore prefs;
     PlayerPrefs::setStore(&prefs);
     prefs.setInt("lvl", 2);
+    Random::seed(1);  // both runs draw the same numbers
     Engine engine;
     std::string root = g_assets;
     engine.setAssetsRoot(root);
@@ -180,7 +185,7 @@ Run run(int scene, bool on, GlRenderer* gl) {
     engine.loadSceneNow(scene);
     int s3 = Camera::onPreCull.subscribe([&](Camera& c) {
         if (counting) out.callbackAllocations += g_allocations.load() - mark;
-        if (std::getenv("HN_BENCH_TRACE") && on && frame == kWarmup + 100 && &c == cam) {
+        if (std::getenv("HN_BENCH_TRACE") && on && frame == traceFrame() && &c == cam) {
             auto* v = engine.findObjectOfType<RoomSchoolVisibility>(true);
             auto planes = GeometryUtility::calculateFrustumPlanes(c);
             if (v)
@@ -221,17 +226,23 @@ Run run(int scene, bool on, GlRenderer* gl) {
         std::exit(1);
     }
     auto& module = engine.module<RenderModule>();
-    std::vector<double> cpu, window, buildFrames;
-    const int shotsAt[3] = {kWarmup + 100, kWarmup + 300, kWarmup + 500};
+    std::vector<double> cpu, window, submit, buildFrames;
+    int shotsAt[3] = {kWarmup + 100, kWarmup + 300, kWarmup + 500};
+    if (const char* f = std::getenv("HN_BENCH_SHOT")) shotsAt[0] = kWarmup + std::atoi(f);  // another first picture
     for (frame = 0; frame < kWarmup + kFrames; ++frame) {
         counting = frame >= kWarmup;
+        // HN_BENCH_STILL=1 stops the clock from the start (characters hold still), so the two runs' pictures
+        // differ only by what the components change.
+        if (frame == 0 && std::getenv("HN_BENCH_STILL")) Time::setTimeScale(0);
         double before = chunks ? chunks->PreparationMilliseconds : 0;
         auto t0 = std::chrono::steady_clock::now();
         engine.frame(1.0 / 60);
         module.ensureBuilt();
         auto t1 = std::chrono::steady_clock::now();
+        auto ts = t1;
         if (gl) {
             gl->render(module.frame());
+            ts = std::chrono::steady_clock::now();  // the GL commands are issued; the rasteriser is not done
             glFinish();
         }
         auto t2 = std::chrono::steady_clock::now();
@@ -240,6 +251,20 @@ Run run(int scene, bool on, GlRenderer* gl) {
         if (frame < kWarmup) continue;
         cpu.push_back(ms);
         window.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+        submit.push_back(std::chrono::duration<double, std::milli>(ts - t0).count());
+        if (gl) {
+            std::vector<uint8_t> px = gl->readPixels(), blocks(160 * 90 * 3, 0);
+            for (int by = 0; by < 90; ++by)
+                for (int bx = 0; bx < 160; ++bx)
+                    for (int k = 0; k < 3; ++k) {
+                        int sum = 0;
+                        for (int y = 0; y < 8; ++y)
+                            for (int x = 0; x < 8; ++x)
+                                sum += px[(static_cast<size_t>(by * 8 + y) * 1280 + static_cast<size_t>(bx * 8 + x)) * 3 + k];
+                        blocks[(static_cast<size_t>(by) * 160 + static_cast<size_t>(bx)) * 3 + k] = static_cast<uint8_t>(sum / 64);
+                    }
+            out.small.push_back(std::move(blocks));
+        }
         const CameraDrawRecord* rec = module.drawRecord(*cam);
         if (rec) {
             out.draws += rec->drawCount;
@@ -257,7 +282,7 @@ Run run(int scene, bool on, GlRenderer* gl) {
             out.peakBytes = chunks->peakCachedBytes();
             out.budget = chunks->budgetBytes();
         }
-        if (std::getenv("HN_BENCH_TRACE") && (frame == kWarmup + 100 || std::getenv("HN_BENCH_TRACE")[0] == '2') && rec)
+        if (std::getenv("HN_BENCH_TRACE") && (frame == traceFrame() || std::getenv("HN_BENCH_TRACE")[0] == '2') && rec)
             for (auto& r : rec->renderers)
                 if (r.get()) std::fprintf(stderr, "%s drew %s\n", on ? "with" : "without", objectPath(r.get()->gameObject()).c_str());
         if (gl && std::find(std::begin(shotsAt), std::end(shotsAt), frame) != std::end(shotsAt))
@@ -270,6 +295,7 @@ Run run(int scene, bool on, GlRenderer* gl) {
     }
     out.cpuMs = median(cpu);
     out.windowMs = median(window);
+    out.submitMs = median(submit);
     out.medianMs = out.cpuMs;
     for (double b : buildFrames) out.worstBuildMs = std::max(out.worstBuildMs, b);
     Camera::onPreCull.unsubscribe(s1);
@@ -330,6 +356,23 @@ int main(int argc, char** argv) {
     if (gl) {
         std::printf("window frame (median, 1280x720): %.2f ms without, %.2f ms with  (ratio %.2f)\n", off.windowMs,
                     on.windowMs, off.windowMs > 0 ? on.windowMs / off.windowMs : 0.0);
+        std::printf("CPU frame with GL commands issued (median): %.2f ms without, %.2f ms with  (ratio %.2f)\n",
+                    off.submitMs, on.submitMs, off.submitMs > 0 ? on.submitMs / off.submitMs : 0.0);
+        int framesDiffer = 0;
+        size_t worst = 0, worstFrame = 0;
+        for (size_t f = 0; f < on.small.size() && f < off.small.size(); ++f) {
+            size_t n = 0;
+            for (size_t p = 0; p + 2 < on.small[f].size(); p += 3) {
+                int d = 0;
+                for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(on.small[f][p + k] - off.small[f][p + k]));
+                n += d > 12;
+            }
+            framesDiffer += n > 0;
+            if (n > worst) worst = n, worstFrame = f;
+        }
+        std::printf("whole path, 8x8 blocks differing by more than 12 levels: %d of %zu frames, at most %zu of 14400 "
+                    "blocks (frame %zu)\n",
+                    framesDiffer, on.small.size(), worst, worstFrame);
         for (size_t i = 0; i < on.shots.size() && i < off.shots.size(); ++i) {
             size_t differ = 0;
             for (size_t p = 0; p + 2 < on.shots[i].size() && p + 2 < off.shots[i].size(); p += 3) {

@@ -244,9 +244,16 @@ std::shared_ptr<RoomSchoolVisibilityData> bakeSchool(const RoomSchoolVisibility&
             const Occluders& o = occs[static_cast<size_t>(t)];
             for (int i = t; i < lx * lz * ly; i += threads) {
                 const int ix = i % lx, iz = (i / lx) % lz, iy = i / (lx * lz);
-                const Vec3 eye = eyeAt(ix, iz, iy);
+                Vec3 eye = eyeAt(ix, iz, iy);
                 uint8_t* bits = &lattice[static_cast<size_t>(i) * bytes];
-                if (o.inside(eye)) continue;  // no camera stands inside a wall
+                if (o.inside(eye)) {
+                    // A place inside a wall stands for the free space beside it (a camera close to the wall
+                    // sees past its openings at angles the places a metre in do not); none free: no camera.
+                    bool moved = false;
+                    for (Vec3 off : {Vec3{0.45f, 0, 0}, Vec3{-0.45f, 0, 0}, Vec3{0, 0, 0.45f}, Vec3{0, 0, -0.45f}})
+                        if (!moved && !o.inside(eye + off)) eye = eye + off, moved = true;
+                    if (!moved) continue;
+                }
                 // Out in the open (nothing overhead): taken to see everything, which hides nothing there.
                 if (!o.blocked(eye, eye + Vec3{0, 100, 0}, nullptr)) {
                     std::fill(bits, bits + bytes, uint8_t{0xff});
