@@ -45,7 +45,7 @@ void RoomSchoolRenderChunks::Restore() {
 bool RoomSchoolRenderChunks::Visible(const Source& s, const Chunk& chunk) const {
     const MeshRenderer* r = s.renderer.get();
     if (!r || !drawable(*r) || r->forceRenderingOff) return false;
-    if (r->sharedMaterial() != chunk.material) return false;
+    if ((r->sharedMaterials.empty() ? nullptr : r->sharedMaterials[0].get()) != chunk.material.get()) return false;
     if (r->lightmapIndex != chunk.lightmapIndex) return false;
     if (r->hasPropertyBlock()) return false;
     if (!SameMatrix(r->transform().localToWorldMatrix(), s.matrix)) return false;

@@ -11,7 +11,15 @@
 #include "engine/backend/gl_renderer.h"
 #include "engine/backend/window.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_module.h"
+#include "engine/render/texture.h"
 #include "engine/scene/assets.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/services/player_prefs.h"
@@ -135,6 +143,51 @@ TEST(ShippedScenesInTheWindow, RenderWithoutGlErrors) {
         EXPECT_EQ(code, 0) << "scene " << i;
         std::remove(("/tmp/hn_scene_" + std::to_string(i) + "_" + std::to_string(::getpid()) + ".png").c_str());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A lightmapped cube takes its static light from the lightmap in place of the ambient term.
+TEST_F(Pixels, ALightmapTakesThePlaceOfTheAmbientLight) {
+    app::registerAllTypes();
+    Engine engine;
+    engine.input().setScreenSize(kW, kH);
+    GameObject* camObject = engine.createObject("Camera");
+    camObject->transform().setPosition({0, 0, -3});
+    auto* cam = camObject->addComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color{0, 0, 0, 1};
+    GameObject* cube = engine.createObject("Cube");
+    cube->transform().setLocalScale({3, 3, 3});
+    cube->addComponent<MeshFilter>()->sharedMesh = Assets::load<Mesh>("prim:cube");
+    auto* r = cube->addComponent<MeshRenderer>();
+    r->sharedMaterials = {Assets::load<MaterialAsset>("mat:#ffffff")};
+    engine.module<RenderModule>().settings().ambientLight = Color{0.5f, 0.5f, 0.5f, 1};
+    auto draw = [&] {
+        engine.frame(1.0 / 60);
+        gl->render(engine.module<RenderModule>().frame());
+        EXPECT_EQ(takeGlErrors(), "");
+        rgb = gl->readPixels();
+        return at(kW / 2, kH / 2);
+    };
+    Rgb ambient = draw();
+    EXPECT_NEAR(ambient.r, 128, 12);
+    EXPECT_NEAR(ambient.b, 128, 12);
+    // A 2x1 lightmap: green on the left half, red on the right; the scale-offset picks the right texel.
+    auto lightmap = std::make_shared<Texture>(2, 1, Color{0, 1, 0, 1});
+    lightmap->data().pixels[4] = 255;
+    lightmap->data().pixels[5] = 0;
+    lightmap->data().filter = TextureFilter::Nearest;
+    lightmap->data().touch();
+    engine.module<RenderModule>().settings().lightmaps = {lightmap};
+    r->lightmapIndex = 0;
+    r->lightmapScaleOffset = {0, 0, 0.75f, 0.5f};  // every vertex at u 0.75: the red texel
+    Rgb lit = draw();
+    EXPECT_GT(lit.r, 200);
+    EXPECT_LT(lit.g, 30);
+    EXPECT_LT(lit.b, 30);
 }
 
 }  // namespace
