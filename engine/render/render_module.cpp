@@ -184,9 +184,11 @@ void RenderModule::render() {
     inFlight_.clear();
     std::swap(inFlight_, pending_);
     built_ = false;
-    const bool callbacks = RenderPipelineManager::beginCameraRendering.size() ||
-                           RenderPipelineManager::endCameraRendering.size() || Camera::onPreCull.size() ||
-                           Camera::onPostRender.size();
+    // Subscribers that only change what a camera draws need no frame that nobody reads.
+    const size_t drawOnly = drawOnlyHooks;
+    const bool callbacks = RenderPipelineManager::beginCameraRendering.size() > drawOnly ||
+                           RenderPipelineManager::endCameraRendering.size() > drawOnly ||
+                           Camera::onPreCull.size() > drawOnly || Camera::onPostRender.size() > drawOnly;
     if (buildEveryFrame_ || callbacks) build();
 }
 

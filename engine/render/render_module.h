@@ -11,7 +11,7 @@
 // Building the frame is deferred until something reads it (the frame, the draw records, a renderer's
 // visibility), so a headless run that reads nothing culls nothing. It is built during step 9 as before when
 // a backend draws every frame (setBuildEveryFrame) or when any begin/end camera callback has subscribers
-// (they must see culling happen between them).
+// (they must see culling happen between them) beyond those that only change what is drawn (drawOnlyHooks).
 
 #include <array>
 #include <cstdint>
@@ -99,6 +99,11 @@ public:
     const std::vector<Light*>& lights() const { return lights_; }
     /// Live renderers registered (enabled or not).
     size_t rendererCount() const { return rendererCount_; }
+
+    /// Subscriptions, one on each of the four camera callbacks, that only change what cameras draw (per-camera
+    /// hiding that is undone after each camera). They alone do not make a frame be built when nobody reads it;
+    /// whenever one is built, they run around each camera as any subscriber does.
+    static inline size_t drawOnlyHooks = 0;
 
     /// An immediate draw (see Graphics).
     void submit(const std::shared_ptr<Mesh>& mesh, const Mat4& matrix,

@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_module.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/render/renderer.h"
 
@@ -21,9 +22,11 @@ void CameraHook::registerOn(std::function<void(Camera&)> apply, std::function<vo
     postRender_ = Camera::onPostRender.subscribe([undo](Camera&) {
         if (!GraphicsSettings::usesRenderPipeline()) undo();
     });
+    ++RenderModule::drawOnlyHooks;  // hiding only: a frame nobody reads need not be built for it
 }
 
 void CameraHook::unregister() {
+    if (begin_ != 0 && RenderModule::drawOnlyHooks > 0) --RenderModule::drawOnlyHooks;
     RenderPipelineManager::beginCameraRendering.unsubscribe(begin_);
     RenderPipelineManager::endCameraRendering.unsubscribe(end_);
     Camera::onPreCull.unsubscribe(preCull_);

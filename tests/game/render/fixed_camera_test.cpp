@@ -110,3 +110,23 @@ TEST_F(FixedCamera, DisablingWhileACameraRendersUndoesAtOnceAndThePipelinePairSe
 
 }  // namespace
 }  // namespace hn::test
+
+namespace hn::test {
+namespace {
+
+TEST_F(FixedCamera, AFrameNobodyReadsIsNotBuiltForTheHidingAloneAndAReadFrameStillHides) {
+    module().setBuildEveryFrame(false);
+    const uint64_t before = module().buildCount();
+    for (int i = 0; i < 3; ++i) engine.frame(1.0 / 60);
+    EXPECT_EQ(module().buildCount(), before);
+    EXPECT_FALSE(drew(seat, a));  // built on this read, with the view's set hidden
+    EXPECT_TRUE(drew(seat, wall));
+    EXPECT_EQ(module().buildCount(), before + 1);
+    int sub = Camera::onPreCull.subscribe([](Camera&) {});  // any other subscriber builds every frame
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(module().buildCount(), before + 2);
+    Camera::onPreCull.unsubscribe(sub);
+}
+
+}  // namespace
+}  // namespace hn::test

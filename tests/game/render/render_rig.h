@@ -19,6 +19,7 @@ struct RenderRig : GameTest {
         GameTest::SetUp();
         GraphicsSettings::currentRenderPipeline.clear();
         engine.input().setScreenSize(1280, 720);
+        module().setBuildEveryFrame(true);  // as the window does: every frame is drawn
     }
     Camera* camera(const std::string& name, Vec3 position = {0, 0, 0}, Quat rotation = {}) {
         GameObject* o = engine.createObject(name);
