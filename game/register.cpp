@@ -118,6 +118,10 @@
 #include "game/render/room_school_render_chunks.h"
 #include "game/render/room_school_visibility.h"
 #include "game/render/room_school_visibility_data.h"
+#include "game/render/room_crowd_skin_batch.h"
+#include "game/render/room_scene_start_batching.h"
+#include "game/render/room_tree_distance_lod.h"
+#include "game/render/room_winter_regions.h"
 // --- render: end ---
 
 namespace hn {
@@ -396,6 +400,14 @@ void registerGameTypes() {
     Reflection::add<RoomSchoolVisibility>("RoomSchoolVisibility");
     Reflection::add<RoomSchoolRenderChunks>("RoomSchoolRenderChunks");
     Assets::setLoader<RoomSchoolVisibilityData>(&RoomSchoolVisibilityData::load);
+    // --- render: winter regions, tree distance levels, crowd batch, scene-start batching ---
+    Reflection::add<RoomWinterRegions>("RoomWinterRegions");
+    Reflection::add<RoomTreeDistanceLOD>("RoomTreeDistanceLOD");
+    Reflection::add<RoomCrowdSkinBatch>("RoomCrowdSkinBatch");
+    Reflection::add<RoomDeferredStaticBatching>("RoomDeferredStaticBatching");
+    Reflection::add<RoomPropLODLighting>("RoomPropLODLighting");
+    Reflection::add<RoomPropLODBatching>("RoomPropLODBatching");
+    Reflection::add<MenuBackdropLighting>("MenuBackdropLighting");
     // --- render: end ---
 
     // Start-up hooks run once before the first scene; registration may be repeated (tests).

@@ -20,6 +20,9 @@ struct CameraDrawRecord {
     /// Draw items submitted: one per renderer submesh and per immediate draw.
     int drawCount = 0;
     int64_t triangleCount = 0;
+    /// Instanced calls drawn (each counts once in drawCount) and the instances they drew.
+    int instancedCalls = 0;
+    int instances = 0;
     /// Lights passed to the pass (at most 8).
     int lightCount = 0;
 

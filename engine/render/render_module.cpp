@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_context.h"
@@ -14,6 +16,7 @@
 #include "engine/render/render_resources.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 
 namespace hn {
 
@@ -146,6 +149,71 @@ void RenderModule::submit(const std::shared_ptr<Mesh>& mesh, const Mat4& matrix,
     pending_.push_back(std::move(d));
 }
 
+void RenderModule::submitInstanced(const std::shared_ptr<Mesh>& mesh, std::span<const Mat4> matrices,
+                                   const std::shared_ptr<MaterialAsset>& material, int layer, Camera* camera,
+                                   int submeshIndex) {
+    if (!mesh || matrices.empty()) return;
+    const int n = static_cast<int>(matrices.size());
+    QueuedDraw d{mesh, material, Mat4::identity(), std::clamp(layer, 0, 31), Ref<Camera>(camera), submeshIndex,
+                 false, n};
+    if (current_ && (!camera || camera == currentCamera_)) {
+        // Straight into this pass: every instance drawn, counted as one call.
+        CameraDrawRecord& rec = current_->record();
+        const int before = rec.drawCount;
+        for (const Mat4& m : matrices) {
+            d.matrix = m;
+            drawQueued(d, *current_);
+        }
+        if (rec.drawCount > before) {
+            rec.instances += rec.drawCount - before;
+            rec.drawCount = before + 1;
+            rec.instancedCalls++;
+        }
+        d.drawn = true;
+        inFlight_.push_back(std::move(d));  // keeps the mesh alive until the frame is drawn
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        d.matrix = matrices[static_cast<size_t>(i)];
+        d.callSize = i == 0 ? n : 0;
+        pending_.push_back(d);
+    }
+}
+
+bool RenderModule::markBatched(Renderer& r) {
+    if (r.staticBatch_ < 0 || static_cast<size_t>(r.staticBatch_) >= batches_.size()) return false;
+    StaticBatch& b = batches_[static_cast<size_t>(r.staticBatch_)];
+    if (!b.root.get()) {
+        b.entries.clear();  // root gone: the members draw themselves again
+        return false;
+    }
+    for (uint32_t e : r.staticEntries_) {
+        if (e >= b.entries.size() || b.entries[e].stamp == lodStamp_) continue;
+        b.entries[e].stamp = lodStamp_;
+        batchTouched_.emplace_back(static_cast<uint32_t>(r.staticBatch_), e);
+    }
+    return true;
+}
+
+void RenderModule::drawBatches(DrawContext& ctx) {
+    static const DrawMaterial kPlain;
+    for (auto [bi, ei] : batchTouched_) {
+        StaticBatch& b = batches_[bi];
+        GameObject* root = b.root.get();
+        if (!root || ei >= b.entries.size()) continue;
+        const StaticBatch::Entry& e = b.entries[ei];
+        const MeshData& data = e.mesh->data();
+        if (data.positions.empty()) continue;
+        ctx.draw(data, root->transform().localToWorldMatrix(), e.material ? e.material->drawMaterial() : kPlain);
+        if (e.lightmapIndex >= 0) {
+            const auto& maps = settings_.lightmaps;
+            const auto i = static_cast<size_t>(e.lightmapIndex);
+            if (i < maps.size() && maps[i]) ctx.pass().items.back().lightmap = &maps[i]->data();
+        }
+    }
+    batchTouched_.clear();
+}
+
 void RenderModule::drawQueued(const QueuedDraw& d, DrawContext& ctx) {
     static const DrawMaterial kPlain;
     const DrawMaterial& m = d.material ? d.material->drawMaterial() : kPlain;
@@ -174,6 +242,8 @@ CameraDrawRecord& RenderModule::nextRecord(Camera& camera) {
     r.renderers.clear();
     r.drawCount = 0;
     r.triangleCount = 0;
+    r.instancedCalls = 0;
+    r.instances = 0;
     r.lightCount = 0;
     return r;
 }
@@ -298,6 +368,11 @@ void RenderModule::cull(Camera& camera, DrawContext& ctx, const std::array<Plane
         if (!r || !r->isActiveAndEnabled() || r->forceRenderingOff || r->lodSkipStamp_ == lodStamp_) continue;
         if (!inMask(mask, r->layer())) continue;
         if (!GeometryUtility::testPlanesAABB(planes, r->bounds())) continue;
+        if (r->staticBatch_ >= 0 && markBatched(*r)) {
+            record.renderers.push_back(r);
+            r->visibleStamp_ = stamp_;
+            continue;
+        }
         const int before = record.drawCount;
         r->emitDrawItems(ctx);
         if (record.drawCount > before) {
@@ -305,12 +380,24 @@ void RenderModule::cull(Camera& camera, DrawContext& ctx, const std::array<Plane
             r->visibleStamp_ = stamp_;
         }
     }
+    drawBatches(ctx);
+    bool callCounted = false;  // an instance of the current instanced call was drawn
     for (size_t i = 0; i < inFlight_.size(); ++i) {
         const QueuedDraw& d = inFlight_[i];
+        if (d.callSize > 0) callCounted = false;
         if (d.drawn || !inMask(mask, d.layer)) continue;
         if (d.camera.rawGeneration() && d.camera.get() != &camera) continue;
         if (!GeometryUtility::testPlanesAABB(planes, d.mesh->bounds().transformed(d.matrix))) continue;
+        const int before = record.drawCount;
         drawQueued(d, ctx);
+        if (d.callSize < 0 || record.drawCount == before) continue;
+        record.instances++;
+        if (callCounted) {
+            record.drawCount--;
+        } else {
+            callCounted = true;
+            record.instancedCalls++;
+        }
     }
 }
 

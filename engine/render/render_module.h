@@ -25,6 +25,7 @@
 #include "engine/render/geometry_utility.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/static_batching.h"
 
 namespace hn {
 
@@ -105,6 +106,12 @@ public:
     /// whenever one is built, they run around each camera as any subscriber does.
     static inline size_t drawOnlyHooks = 0;
 
+    /// Static batches made by StaticBatchingUtility (renderers hold an index; never shrinks).
+    std::vector<StaticBatch>& staticBatches() { return batches_; }
+    /// One instanced call: every matrix is an instance, the call counts as one draw (see Graphics).
+    void submitInstanced(const std::shared_ptr<Mesh>& mesh, std::span<const Mat4> matrices,
+                         const std::shared_ptr<MaterialAsset>& material, int layer, Camera* camera,
+                         int submeshIndex);
     /// An immediate draw (see Graphics).
     void submit(const std::shared_ptr<Mesh>& mesh, const Mat4& matrix,
                 const std::shared_ptr<MaterialAsset>& material, int layer, Camera* camera, int submeshIndex);
@@ -118,6 +125,8 @@ private:
         Ref<Camera> camera;
         int submesh = 0;
         bool drawn = false;  // went straight into a pass; only kept alive
+        /// Instanced calls: the first instance holds the call's size, the others 0; -1 a plain draw.
+        int callSize = -1;
     };
     struct LightCandidate {
         float score;
@@ -133,6 +142,9 @@ private:
     void cull(Camera& camera, DrawContext& ctx, const std::array<Plane, 6>& planes);
     void addLights(const Camera& camera, CameraPass& pass, const std::array<Plane, 6>& planes);
     void drawQueued(const QueuedDraw& d, DrawContext& ctx);
+    /// True when `r` belongs to a live batch: marks the batch's entries of its slots for this camera.
+    bool markBatched(Renderer& r);
+    void drawBatches(DrawContext& ctx);
     CameraDrawRecord& nextRecord(Camera& camera);
     void compactRenderers();
 
@@ -151,6 +163,8 @@ private:
     std::vector<LightCandidate> lightScratch_;
     std::vector<QueuedDraw> pending_;   // submitted outside a pass: drawn by the next render
     std::vector<QueuedDraw> inFlight_;  // this frame's: kept alive until the backend has drawn it
+    std::vector<StaticBatch> batches_;
+    std::vector<std::pair<uint32_t, uint32_t>> batchTouched_;  // (batch, entry) asked for by this camera
     DrawContext* current_ = nullptr;
     Camera* currentCamera_ = nullptr;
     uint64_t stamp_ = 0;

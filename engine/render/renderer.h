@@ -46,6 +46,8 @@ public:
     int renderingLayerMask = 1;
     /// In a static batch (set by the batching step; the renderer still draws itself until then).
     bool isStaticBatched = false;
+    /// Part of a static batch: the batch draws this renderer's geometry (see StaticBatchingUtility).
+    bool isPartOfStaticBatch() const { return isStaticBatched; }
 
     // --- materials ---
     /// The first shared material, or null.
@@ -134,6 +136,12 @@ private:
     mutable Bounds cachedBounds_, cachedLocal_;
     mutable uint64_t cachedWorld_ = 0;  // 0: nothing cached (versions start at 1)
     uint64_t lodSkipStamp_ = 0;  // the camera pass an LOD group left this renderer out of
+
+public:
+    // --- engine bookkeeping (StaticBatchingUtility) ---
+    /// Index of the static batch that draws this renderer, -1 for none; its entries, one per slot.
+    int staticBatch_ = -1;
+    std::vector<uint32_t> staticEntries_;
 };
 
 }  // namespace hn

@@ -2,7 +2,12 @@
 
 namespace hn {
 
-bool SystemInfo::supportsInstancing() { return true; }
+namespace {
+bool instancing = true;
+}
+
+bool SystemInfo::supportsInstancing() { return instancing; }
+void SystemInfo::setInstancingSupported(bool on) { instancing = on; }
 bool SystemInfo::supportsRenderTextures() { return true; }
 int SystemInfo::maxTextureSize() { return 4096; }
 

@@ -7,6 +7,8 @@ namespace hn {
 class SystemInfo {
 public:
     static bool supportsInstancing();
+    /// Pretends a device without (or with) instancing, for tests of the fallback paths.
+    static void setInstancingSupported(bool on);
     static bool supportsRenderTextures();
     /// Pixels along one side.
     static int maxTextureSize();

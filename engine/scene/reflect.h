@@ -410,6 +410,18 @@ struct Codec<Rect> {
     static json write(Rect v) { return json::array({v.x, v.y, v.width, v.height}); }
     static void remap(Rect&, const RefMap&) {}
 };
+/// Axis-aligned boxes: 6 numbers, the centre then the half-extents.
+template <>
+struct Codec<Bounds> {
+    static_assert(sizeof(Bounds) == 6 * sizeof(float));
+    static bool read(const json& j, Bounds& v, LoadContext&, std::string& e) {
+        return readFloats(j, &v.center.x, 6, e);
+    }
+    static json write(const Bounds& v) {
+        return json::array({v.center.x, v.center.y, v.center.z, v.extents.x, v.extents.y, v.extents.z});
+    }
+    static void remap(Bounds&, const RefMap&) {}
+};
 /// 4x4 matrices: 16 numbers, column by column (m[0][0], m[0][1], ... m[3][3]).
 template <>
 struct Codec<Mat4> {
