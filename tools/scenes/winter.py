@@ -311,6 +311,46 @@ def build_school(s, finish_id, win_id):
     return group(s, "SchoolArea", parts + [finish], oid="schoolArea")
 
 
+# ------------------------------------------------------------------------------------------ rendering
+
+def renderer_refs(o, skip=()):
+    """References to every renderer at or under a scene object: "#id" for an object with a MeshRenderer,
+    "#id/<node path>" for the rigid mesh nodes of a model. Objects named in `skip` are left out."""
+    import sys
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bake"))
+    from school_rendering import model_parts
+    out = []
+
+    def walk(x):
+        if x.get("name") in skip:
+            return
+        if any(c.get("type") == "MeshRenderer" for c in x.get("components", [])):
+            out.append("#" + x["id"])
+        if "model" in x:
+            out.extend("#%s/%s" % (x["id"], part[0]) for part in model_parts(x["model"]))
+        for ch in x.get("children", []):
+            walk(ch)
+
+    walk(o)
+    return out
+
+
+def render_optimisation(s, outdoors, interiors, school, characters):
+    """Per-camera hiding by area on a root of its own (the school building is area 0, then the open houses'
+    rooms), and the terrain's trees drawn instanced by quality-level distance."""
+    areas = [{"name": "School", "bounds": [0, 4, 80, 20.2, 4.6, 7.2],
+              "interiors": renderer_refs(next(c for c in school["children"] if c["name"] == "Inside"))}]
+    for room in interiors["children"]:
+        x, _, z = room["transform"]["position"]
+        areas.append({"name": room["name"], "bounds": [x, 1.8, z, 3.6, 1.9, 3.1], "interiors": renderer_refs(room)})
+    terrain = next(c for c in outdoors["children"] if c["name"] == "Terrain")
+    return obj(s, "WinterRendering", [
+        comp("RoomWinterRegions", areas=areas, outdoors=renderer_refs(outdoors, skip=("Terrain",)),
+             terrains=["#" + terrain["id"]], movingVisualRoot="#" + characters["id"], schoolArea=0),
+        comp("RoomTreeDistanceLOD", terrain="#" + terrain["id"]),
+    ], oid="winterRendering")
+
+
 # ------------------------------------------------------------------------------------------ characters
 
 def character(s, name, file, pos, yaw, flag):
@@ -459,6 +499,8 @@ def main():
                      second_txt="#clockSec", minutes_record="#recMin", second_record="#recSec")),
     ], oid="hunt")
     win = build_win(s)
+    outdoors, interiors, school = build_outdoors(s), build_interiors(s), build_school(s, finish_id, win_id)
+    characters = group(s, "Characters", [character(s, n, f, p, y, flag) for n, f, p, y, flag, _, _ in CHARACTERS])
     win["components"] += [comp("ButtonsGOver"), comp("loadScene")]
     s.objects = [
         obj(s, "Localization", [comp("Localization", englishTexts="lang/en.json", russianTexts="lang/ru.json")],
@@ -468,8 +510,7 @@ def main():
         obj(s, "RenderSettings", [comp("RenderSettings", ambientLight=[0.11, 0.13, 0.18, 1], fog=True,
                                        fogColor=[0.035, 0.045, 0.07, 1], fogDensity=0.038)]),
         directional_light(s, "Moon", [38, 150, 0], "#9fb6dc", intensity=0.55),
-        build_outdoors(s), build_interiors(s), build_school(s, finish_id, win_id),
-        group(s, "Characters", [character(s, n, f, p, y, flag) for n, f, p, y, flag, _, _ in CHARACTERS]),
+        outdoors, interiors, school, characters, render_optimisation(s, outdoors, interiors, school, characters),
         managers, inv, hand, build_hud(s, panel, throw), win, *deaths, kurbo_screen, build_snow(s),
         rig, pause_menu(s, True),
     ]

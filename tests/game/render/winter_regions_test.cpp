@@ -215,7 +215,9 @@ struct Trees : RenderRig {
         data = TerrainData::fromJson(d, "terrains/trees.json", err);
         ASSERT_TRUE(data) << err;
         Assets::put<TerrainData>("terrains/trees.json", data);
-        const std::string path = ::testing::TempDir() + "/tree_lod_scene.json";
+        // One file per case: ctest runs the cases side by side.
+        const std::string path = ::testing::TempDir() + "/tree_lod_" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json";
         {
             std::ofstream out(path);
             out << R"({"templates": [
@@ -260,7 +262,7 @@ TEST(TreeDistanceTable, QualityLevelsPickTheirEntryClampedAndAnEmptyTableGives30
 
 TEST_F(Trees, NearAndFarByTheModelDistanceDrawnUpToTheCapAndTheNativeDistanceHeldAtZeroMeanwhile) {
     // Quality "Low" (30 m). Draw distance min(150 native, 100 far clip + 30) = 130.
-    load({10, 30, 31, 120, 135, -40});
+    ASSERT_NO_FATAL_FAILURE(load({10, 30, 31, 120, 135, -40}));
     QualitySettings::setQualityLevel(1);
     float nativeDuring = -1;
     Camera::onPreCull.subscribe([&](Camera&) { nativeDuring = terrain->treeDistance; });
@@ -291,7 +293,7 @@ TEST_F(Trees, NearAndFarByTheModelDistanceDrawnUpToTheCapAndTheNativeDistanceHel
 }
 
 TEST_F(Trees, HysteresisWidensTheSwitchUntilTheQualityChanges) {
-    load({30.3f, 29.7f});
+    ASSERT_NO_FATAL_FAILURE(load({30.3f, 29.7f}));
     QualitySettings::setQualityLevel(1);  // 30 m
     lod->hysteresis = 0.5f;
     frame();  // first refresh: 30 m exactly
@@ -313,7 +315,7 @@ TEST_F(Trees, HysteresisWidensTheSwitchUntilTheQualityChanges) {
 }
 
 TEST_F(Trees, AZoneSettingTheNativeDistanceTo0HidesTheTreesAnd150BringsThemBack) {
-    load({10, 50});
+    ASSERT_NO_FATAL_FAILURE(load({10, 50}));
     frame();
     EXPECT_EQ(lod->NearTrees + lod->FarTrees, 2);
     terrain->treeDistance = 0;  // outside a render, as a zone does
@@ -329,7 +331,7 @@ TEST_F(Trees, AZoneSettingTheNativeDistanceTo0HidesTheTreesAnd150BringsThemBack)
 }
 
 TEST_F(Trees, CallsOf1023AndBadPrototypeIndicesAreSkipped) {
-    load({}, 2500, 4);
+    ASSERT_NO_FATAL_FAILURE(load({}, 2500, 4));
     EXPECT_EQ(lod->InstanceCount(), 2500) << "indices -1 and 7 name no prototype";
     frame();
     EXPECT_EQ(lod->NearTrees, 2500);
@@ -340,7 +342,7 @@ TEST_F(Trees, CallsOf1023AndBadPrototypeIndicesAreSkipped) {
 }
 
 TEST_F(Trees, FromTheSchoolAreaNoTreesAndTheNativeDistanceIsUntouched) {
-    load({10});
+    ASSERT_NO_FATAL_FAILURE(load({10}));
     auto* regions = engine.createObject("Winter")->addComponent<RoomWinterRegions>();
     Area school;
     school.bounds = Bounds{{0, 1, 0}, {5, 5, 5}};
@@ -362,7 +364,7 @@ TEST_F(Trees, FromTheSchoolAreaNoTreesAndTheNativeDistanceIsUntouched) {
 }
 
 TEST_F(Trees, InstancedCopiesAreSharedPerMaterialAndBatchesAcrossParts) {
-    load({10, 50});
+    ASSERT_NO_FATAL_FAILURE(load({10, 50}));
     EXPECT_TRUE(lod->initialized());
     ASSERT_EQ(lod->materials().size(), 2u);
     for (const auto& [source, copy] : lod->materials()) {
