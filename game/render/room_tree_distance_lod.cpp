@@ -158,6 +158,18 @@ void RoomTreeDistanceLOD::Initialize() {
         rec.prototype = slot[i] - 1;
         records_.push_back(rec);
     }
+    // Room for every tree's parts in each batch, so refreshes never allocate inside a camera callback.
+    std::vector<std::vector<size_t>> need(prototypes_.size(), std::vector<size_t>(batches_.size(), 0));
+    for (size_t p = 0; p < prototypes_.size(); ++p) {
+        std::vector<size_t> nearN(batches_.size(), 0), farN(batches_.size(), 0);
+        for (const Part& part : prototypes_[p].near) nearN[part.batch]++;
+        for (const Part& part : prototypes_[p].far) farN[part.batch]++;
+        for (size_t b = 0; b < batches_.size(); ++b) need[p][b] = std::max(nearN[b], farN[b]);
+    }
+    std::vector<size_t> perBatch(batches_.size(), 0);
+    for (const Record& rec : records_)
+        for (size_t b = 0; b < batches_.size(); ++b) perBatch[b] += need[rec.prototype][b];
+    for (size_t b = 0; b < batches_.size(); ++b) batches_[b].matrices.reserve(perBatch[b]);
     initialized_ = true;
 }
 

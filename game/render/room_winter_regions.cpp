@@ -25,6 +25,11 @@ bool RoomWinterRegions::Area::Contains(Vec3 p) const {
 }
 
 void RoomWinterRegions::onEnable() {
+    // Room for everything one camera can switch, so the callbacks do not allocate once the lists are known.
+    size_t most = outdoors.size();
+    for (const Area& a : areas) most += a.interiors.size();
+    changed_.reserve(most + movingVisuals_.capacity());
+    terrainStates_.reserve(terrains.size());
     hook_.registerOn([this](Camera& c) { Apply(&c); }, [this] { Restore(); });
 }
 
@@ -105,6 +110,9 @@ void RoomWinterRegions::RefreshMovingVisuals() {
     scratch_.clear();
     root->gameObject().collectInChildren<Renderer>(scratch_, true);
     movingVisuals_.clear();
+    size_t most = outdoors.size() + scratch_.size();
+    for (const Area& a : areas) most += a.interiors.size();
+    changed_.reserve(most);
     for (Renderer* r : scratch_) {
         // World-space UI is never hidden by area (particle effects have no renderer of their own here).
         bool ui = false;

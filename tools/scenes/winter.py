@@ -344,7 +344,20 @@ def render_optimisation(s, outdoors, interiors, school, characters):
         x, _, z = room["transform"]["position"]
         areas.append({"name": room["name"], "bounds": [x, 1.8, z, 3.6, 1.9, 3.1], "interiors": renderer_refs(room)})
     terrain = next(c for c in outdoors["children"] if c["name"] == "Terrain")
+    # Static scenery batched at start, one group per piece that areas hide as a whole: the streets and lanes,
+    # each row of houses, the lamps, fences and drifts, the school's outside, its hall, each open room.
+    flat = [c for c in outdoors["children"] if c["name"] in ("Street", "Lane")]
+    houses = next(c for c in outdoors["children"] if c["name"] == "Houses")["children"]
+    rows = [[h for h in houses if abs(h["transform"]["position"][2] - z) < 12] for z in STREETS_Z]
+    named = [next(c for c in outdoors["children"] if c["name"] == n) for n in ("Lamps", "Fences", "Drifts")]
+    building = next(c for c in school["children"] if c["name"] == "Building")
+    inside = next(c for c in school["children"] if c["name"] == "Inside")
+    pieces = [(outdoors, flat)] + [(outdoors, row) for row in rows] + [(outdoors, [g]) for g in named] + \
+        [(school, [building]), (school, [inside])] + [(room, [room]) for room in interiors["children"]]
+    groups = [{"root": "#" + root["id"], "renderers": [r for o in objs for r in renderer_refs(o)]}
+              for root, objs in pieces]
     return obj(s, "WinterRendering", [
+        comp("RoomDeferredStaticBatching", groups=groups),
         comp("RoomWinterRegions", areas=areas, outdoors=renderer_refs(outdoors, skip=("Terrain",)),
              terrains=["#" + terrain["id"]], movingVisualRoot="#" + characters["id"], schoolArea=0),
         comp("RoomTreeDistanceLOD", terrain="#" + terrain["id"]),

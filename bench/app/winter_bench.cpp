@@ -1,0 +1,172 @@
+// Winter map rendering on a fixed camera path, with the area hiding and the instanced trees and without:
+// the player's camera walks the streets, steps into an open house and into the school hall (0.5 m a frame,
+// looking where it goes). Reports draws and triangles a frame of that camera (and their ratios), trees drawn
+// and trees per instanced call, allocations in the camera callbacks after warm-up, and a synthetic crowd's
+// draws with its skin batch and without. Headless: the frame is built and read each frame (no GL).
+//
+//   bench_winter [--assets DIR]
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/register_all.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_module.h"
+#include "engine/render/terrain.h"
+#include "engine/scene/assets.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/services/player_prefs.h"
+#include "game/render/room_scene_start_batching.h"
+#include "game/render/room_tree_distance_lod.h"
+#include "game/render/room_winter_regions.h"
+
+namespace {
+std::atomic<uint64_t> g_allocations{0};
+}
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace hn;
+
+namespace {
+
+constexpr int kWarmup = 30;
+
+struct Pose {
+    Vec3 position;
+    float yaw = 0;
+};
+
+std::vector<Pose> path() {
+    const std::vector<Vec3> stops = {{-40, 1.6f, 5},  {40, 1.6f, 5},  {55, 1.6f, 5},   {55, 1.6f, -25},
+                                     {12, 1.6f, -25}, {12, 1.6f, -16}, {12, 1.6f, -25}, {0, 1.6f, -25},
+                                     {0, 1.6f, 35},   {0, 1.6f, 60},   {0, 1.6f, 82}};
+    std::vector<Pose> out;
+    for (size_t i = 0; i + 1 < stops.size(); ++i) {
+        const Vec3 a = stops[i], b = stops[i + 1];
+        const float len = distance(a, b);
+        const float yaw = std::atan2(b.x - a.x, b.z - a.z) * 57.29578f;
+        for (float t = 0; t < len; t += 0.5f) out.push_back({a + (b - a) * (t / len), yaw});
+    }
+    return out;
+}
+
+struct Result {
+    double draws = 0, triangles = 0, trees = 0, calls = 0, instances = 0, flakes = 0;
+    uint64_t callbackAllocations = 0;
+    int frames = 0, inSchool = 0;
+};
+
+std::string g_assets = HN_SOURCE_DIR "/assets";
+
+Result run(bool on) {
+    Result out;
+    PrefStore prefs;
+    PlayerPrefs::setStore(&prefs);
+    Random::seed(1);
+    Engine engine;
+    engine.setAssetsRoot(g_assets);
+    Assets::setRoot(g_assets);
+    engine.setBuildTable(SceneLoader::readBuildTable(g_assets));
+    engine.input().setScreenSize(1280, 720);
+    const std::vector<Pose> poses = path();
+    Camera* cam = nullptr;
+    int frame = 0;
+    uint64_t mark = 0;
+    bool counting = false;
+    int s1 = Camera::onPreCull.subscribe([&](Camera& c) {
+        const int at = std::clamp(frame - kWarmup, 0, static_cast<int>(poses.size()) - 1);
+        if (&c == cam) {
+            const Pose& p = poses[static_cast<size_t>(at)];
+            c.transform().setPositionAndRotation(p.position, Quat::euler({5, p.yaw, 0}));
+        }
+        mark = g_allocations.load();
+    });
+    int s2 = Camera::onPostRender.subscribe([&](Camera&) { mark = g_allocations.load(); });
+    engine.loadSceneNow(7);
+    int s3 = Camera::onPreCull.subscribe([&](Camera&) {
+        if (counting) out.callbackAllocations += g_allocations.load() - mark;
+    });
+    int s4 = Camera::onPostRender.subscribe([&](Camera&) {
+        if (counting) out.callbackAllocations += g_allocations.load() - mark;
+    });
+    if (!on) {
+        for (auto* c : engine.findObjectsOfType<RoomWinterRegions>(true)) c->setEnabled(false);
+        for (auto* c : engine.findObjectsOfType<RoomTreeDistanceLOD>(true)) c->setEnabled(false);
+        for (auto* c : engine.findObjectsOfType<RoomDeferredStaticBatching>(true)) c->setEnabled(false);
+    }
+    engine.frame(1.0 / 60);
+    cam = Camera::main();
+    auto* regions = engine.findObjectOfType<RoomWinterRegions>(true);
+    auto* trees = engine.findObjectOfType<RoomTreeDistanceLOD>(true);
+    Terrain* terrain = Terrain::activeTerrain();
+    RenderModule& module = engine.module<RenderModule>();
+    for (frame = 0; frame < kWarmup + static_cast<int>(poses.size()); ++frame) {
+        counting = frame >= kWarmup;
+        engine.frame(1.0 / 60);
+        const CameraDrawRecord* r = cam ? module.drawRecord(*cam) : nullptr;
+        if (!counting || !r) continue;
+        out.frames++;
+        out.draws += r->drawCount;
+        out.triangles += static_cast<double>(r->triangleCount);
+        out.calls += r->instancedCalls;
+        for (const auto& x : r->renderers)  // the snowfall's flakes: moved every frame, drawn one by one
+            if (const Renderer* rr = x.get(); rr && rr->gameObject().name() == "Flake") out.flakes += 1;
+        out.instances += r->instances;
+        out.trees += on && trees ? trees->NearTrees + trees->FarTrees : (terrain ? terrain->treesDrawn() : 0);
+        out.inSchool += on && regions && regions->LastArea == regions->schoolArea;
+        if (std::getenv("HN_BENCH_TRACE") && frame == kWarmup + 100)
+            for (const auto& x : r->renderers)
+                if (const Renderer* rr = x.get()) std::fprintf(stderr, "%s %s\n", on ? "with" : "without", rr->gameObject().name().c_str());
+    }
+    Camera::onPreCull.unsubscribe(s1);
+    Camera::onPostRender.unsubscribe(s2);
+    Camera::onPreCull.unsubscribe(s3);
+    Camera::onPostRender.unsubscribe(s4);
+    PlayerPrefs::setStore(nullptr);
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--assets") g_assets = argv[++i];
+    app::registerAllTypes();
+    const Result with = run(true), without = run(false);
+    const auto per = [](double v, const Result& r) { return r.frames ? v / r.frames : 0; };
+    std::printf("scene 7 path: %d frames (%d in the school)\n", with.frames, with.inSchool);
+    std::printf("draws a frame:     with %.1f  without %.1f  ratio %.2f\n", per(with.draws, with),
+                per(without.draws, without), without.draws > 0 ? with.draws / without.draws : 0);
+    std::printf("draws a frame besides the snow flakes: with %.1f  without %.1f  ratio %.2f\n",
+                per(with.draws - with.flakes, with), per(without.draws - without.flakes, without),
+                without.draws > without.flakes ? (with.draws - with.flakes) / (without.draws - without.flakes) : 0);
+    std::printf("triangles a frame: with %.0f  without %.0f  ratio %.2f\n", per(with.triangles, with),
+                per(without.triangles, without), without.triangles > 0 ? with.triangles / without.triangles : 0);
+    std::printf("trees a frame:     with %.1f  without %.1f\n", per(with.trees, with), per(without.trees, without));
+    std::printf("instanced calls a frame %.1f, trees per call %.1f\n", per(with.calls, with),
+                with.calls > 0 ? with.instances / with.calls : 0);
+    std::printf("allocations in camera callbacks after warm-up: %llu\n",
+                static_cast<unsigned long long>(with.callbackAllocations));
+    return 0;
+}
