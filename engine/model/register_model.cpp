@@ -27,9 +27,50 @@ int indexAfter(const std::string& s, const std::string& prefix) {
     return v;
 }
 
+std::shared_ptr<Mesh> loadMesh(const std::string& name, std::string& err);
+
+/// "<mesh part>.single": the mesh with its submeshes joined into one, each vertex tinted by the base colour
+/// of the material its submesh had, so one plain white material draws it as before (crowds merge such meshes).
+std::shared_ptr<Mesh> singleMaterialMesh(const std::string& name, const std::string& file, int meshIndex,
+                                         std::string& err) {
+    auto base = Assets::load<Mesh>(name.substr(0, name.size() - 7));
+    if (!base) {
+        err = file + ": no mesh for '" + name + "'";
+        return nullptr;
+    }
+    auto model = modelOf(file, err);
+    if (!model) return nullptr;
+    if (meshIndex < 0 || static_cast<size_t>(meshIndex) >= model->meshMaterials.size()) {
+        err = file + ": no mesh for '" + name + "'";
+        return nullptr;
+    }
+    auto m = std::make_shared<Mesh>(*base);
+    m->name = base->name + " (one material)";
+    const size_t n = static_cast<size_t>(m->vertexCount());
+    std::vector<Color> colors = m->colors().size() == n ? m->colors() : std::vector<Color>(n, Color::white());
+    std::vector<uint32_t> all;
+    const auto& mats = model->meshMaterials[static_cast<size_t>(meshIndex)];
+    for (int sub = 0; sub < m->subMeshCount(); ++sub) {
+        Color tint = Color::white();
+        if (static_cast<size_t>(sub) < mats.size() && mats[static_cast<size_t>(sub)] >= 0)
+            if (auto mat = Assets::load<MaterialAsset>(file + "#material" + std::to_string(mats[static_cast<size_t>(sub)])))
+                tint = mat->color();
+        const std::vector<uint32_t> tris = m->getTriangles(sub);
+        for (uint32_t v : tris)
+            if (v < n) colors[v] = {colors[v].r * tint.r, colors[v].g * tint.g, colors[v].b * tint.b, colors[v].a * tint.a};
+        all.insert(all.end(), tris.begin(), tris.end());
+    }
+    m->setColors(std::move(colors));
+    m->setSubMeshCount(1);
+    m->setTriangles(std::move(all), 0);
+    return m;
+}
+
 std::shared_ptr<Mesh> loadMesh(const std::string& name, std::string& err) {
     std::string file, part;
     if (!Model::splitPart(name, file, part)) return Mesh::load(name, err);
+    if (part.size() > 7 && part.compare(part.size() - 7, 7, ".single") == 0)
+        return singleMaterialMesh(name, file, indexAfter(part.substr(0, part.find('.')), "mesh"), err);
     auto model = modelOf(file, err);
     if (!model) return nullptr;
     std::string meshPart = part, skinPart;

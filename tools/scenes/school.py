@@ -960,9 +960,32 @@ def school_scene():
     return s
 
 
+def hall_crowd(s):
+    """Pupils waiting in the hall by the notice board, drawn as one merged skinned mesh while none of them
+    changes (their bodies in the one-material form the merge takes). Copies of a template of their own, so
+    the body's mesh and material can be set over the model's."""
+    write_json_asset("scenes/templates/crowd_pupil.json", {"templates": [{
+        "id": "crowdPupil", "name": "Pupil", "model": "models/pupil_c.glb",
+        "components": [{"type": "Animator", "controller": "anim/school_figure_idle.controller.json"}]}]})
+    s.includes.append("scenes/templates/crowd_pupil.json")
+    pupils = []
+    for i, x in enumerate((-9.6, -8.6, -7.6, -6.6, -5.6, -4.6)):
+        pupils.append({"id": s.uid("Pupil"), "instance": "crowdPupil",
+                       "transform": {"position": [x, 0, -1.0 - 0.35 * (i % 2)],
+                                     "rotation": [0, 180 + (i * 17) % 40 - 20, 0]},
+                       "set": {"PupilC/Body:SkinnedMeshRenderer": {
+                           "mesh": "models/pupil_c.glb#mesh0.skin0.single", "materials": ["mat:#ffffff"]}}})
+    return group(s, "HallCrowd", pupils + [obj(s, "CrowdBlock", [comp("BoxCollider")], pos=[-7.1, 0.9, -1.2],
+                                               scale=[5.8, 1.8, 1.0])],
+                 components=[comp("RoomCrowdSkinBatch", sources=["#%s/PupilC/Body" % p["id"] for p in pupils])],
+                 oid="hallCrowd")
+
+
 def main():
     lang_keys()
-    school_scene().write("day.json")
+    scene = school_scene()
+    scene.objects.append(hall_crowd(scene))  # made last, so no other object's id moves
+    scene.write("day.json")
     # Per-camera visibility and render chunks, from the baker's data (tools/bake/school_rendering.py).
     import sys
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bake"))

@@ -296,3 +296,26 @@ TEST_F(Crowd, WarmUpFramesDelayTheBuild) {
 
 }  // namespace
 }  // namespace hn::test
+
+namespace hn::test {
+namespace {
+
+struct HallCrowd : GameTest {};
+
+TEST_F(HallCrowd, TheSchoolHallsPupilsShowAsOneMergedMesh) {
+    loadScene(1);
+    run(0.3);
+    auto* batch = engine.findObjectOfType<RoomCrowdSkinBatch>();
+    ASSERT_TRUE(batch);
+    ASSERT_TRUE(batch->combined()) << "every pupil's body has the one material the merge takes";
+    EXPECT_TRUE(batch->Shown());
+    EXPECT_EQ(batch->sources.size(), 6u);
+    for (const auto& s : batch->sources) EXPECT_TRUE(s.get() && s.get()->forceRenderingOff);
+    batch->sources[0].get()->gameObject().setActive(false);
+    run(0.05);
+    EXPECT_FALSE(batch->Shown());
+    EXPECT_FALSE(batch->sources[1].get()->forceRenderingOff);
+}
+
+}  // namespace
+}  // namespace hn::test
