@@ -514,9 +514,20 @@ def shop_stage(s, skins):
                "components": [{"type": "Light", "lightType": "Point", "color": "#ff4040", "intensity": 1.2,
                                "range": 9}]}]
     settings = {"id": s.uid("StageLook"), "name": "Look",
-                "components": [{"type": "RenderSettings", "ambientLight": "#3a3036"}]}
+                "components": [{"type": "RenderSettings", "ambientLight": "#3a3036",
+                                "lightmaps": ["gen:gradient:#c89078:#281418"]}]}
+    # A back wall lit by a baked glow (warm above, dark below); the lightmap values are put back on it
+    # whenever the stage comes on, and the floor takes the wall's dark lower edge.
+    wall = {"id": s.uid("StageWall"), "name": "Wall", "transform": {"position": [0, 2.2, -1.8],
+                                                                     "scale": [16, 4.6, 0.1]},
+            "components": [{"type": "MeshFilter", "mesh": "prim:cube"},
+                           {"type": "MeshRenderer", "materials": ["mat:#3a2428"]}]}
+    backdrop_light = {"id": s.uid("StageBackdropLighting"), "name": "BackdropLighting", "components": [
+        {"type": "MenuBackdropLighting", "bindings": [
+            {"renderer": "#" + wall["id"], "index": 0, "scaleOffset": [1, 1, 0, 0]},
+            {"renderer": "#" + floor["id"], "index": 0, "scaleOffset": [1, 0.1, 0, 0.9]}]}]}
     return {"id": "shopStage", "name": "ShopStage", "active": False, "transform": {"position": [0, -200, 0]},
-            "components": [], "children": [settings, cam, floor] + lights + figures + appliers}
+            "components": [], "children": [settings, cam, floor, wall, backdrop_light] + lights + figures + appliers}
 
 
 def shop_screen(s, skins):

@@ -1,6 +1,8 @@
 // Crowd skin batch: the merged mesh against the sources skinned on the CPU under random poses (a mirrored
 // source included), the refusals, the size limits, the warm-up, and the hand-over in both directions.
 #include <random>
+#include <set>
+#include <tuple>
 
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
@@ -311,6 +313,14 @@ TEST_F(HallCrowd, TheSchoolHallsPupilsShowAsOneMergedMesh) {
     EXPECT_TRUE(batch->Shown());
     EXPECT_EQ(batch->sources.size(), 6u);
     for (const auto& s : batch->sources) EXPECT_TRUE(s.get() && s.get()->forceRenderingOff);
+    // The one-material body: a single submesh tinted by the model's material colours, none lost.
+    const Mesh& body = *batch->sources[0].get()->sharedMesh;
+    EXPECT_EQ(body.subMeshCount(), 1);
+    auto original = Assets::load<Mesh>("models/pupil_c.glb#mesh0.skin0");
+    EXPECT_EQ(body.triangles().size(), original->triangles().size());
+    std::set<std::tuple<float, float, float>> tints;
+    for (const Color& c : body.colors()) tints.insert({c.r, c.g, c.b});
+    EXPECT_GE(tints.size(), 2u);
     batch->sources[0].get()->gameObject().setActive(false);
     run(0.05);
     EXPECT_FALSE(batch->Shown());

@@ -163,5 +163,23 @@ TEST_F(Props, MenuBackdropSkipsDeletedRenderersAndSetsTheRest) {
     EXPECT_EQ(c->lightmapIndex, 2);
 }
 
+struct MenuStage : GameTest {};
+
+TEST_F(MenuStage, TheShopStagesBackdropTakesItsLightmapWhenTheStageComesOn) {
+    loadScene(0);
+    run(0.1);
+    auto* lighting = engine.findObjectOfType<MenuBackdropLighting>(true);
+    ASSERT_TRUE(lighting);
+    GameObject* stage = lighting->transform().parent() ? &lighting->transform().parent()->gameObject() : nullptr;
+    ASSERT_TRUE(stage && !stage->activeSelf());
+    auto* wall = lighting->bindings.at(0).renderer.get();
+    ASSERT_TRUE(wall);
+    wall->lightmapIndex = -1;
+    stage->setActive(true);
+    EXPECT_EQ(wall->lightmapIndex, 0);
+    EXPECT_EQ(engine.find("ShopStage/Floor")->getComponent<MeshRenderer>()->lightmapScaleOffset,
+              (Vec4{1, 0.1f, 0, 0.9f}));
+}
+
 }  // namespace
 }  // namespace hn::test
