@@ -409,6 +409,20 @@ void Engine::releaseToTemplates(GameObject* root) {
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
+        // A template is as if built as one, never live: what its components joined (step lists, physics, the
+        // UI) they leave now, through their disable and destroy hooks, or the store would one day free
+        // components a module still holds.
+        stopRoutinesOfObject(g);
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (c->callbackEnabled_) disableCallbacks(c);
+            if (c->awoken_) {
+                c->awoken_ = false;
+                c->onDestroy();
+            }
+            listRemove(c);
+            dropStart(c);
+        }
         g->template_ = true;
         g->live_ = false;
         size_t i = g->storeIndex_;

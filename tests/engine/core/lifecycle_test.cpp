@@ -29,6 +29,21 @@ TEST_F(Lifecycle, RuntimeObjectRunsHooksInOrderAcrossFrames) {
     EXPECT_EQ(joined(), "a.update a.late a.disable a.destroy");
 }
 
+// A live object handed to the templates leaves the scene through its hooks (modules hold nothing of it) and
+// steps no more.
+TEST_F(Lifecycle, ALiveObjectReleasedToTheTemplatesLeavesTheScene) {
+    GameObject* t = engine.createObject("t");
+    probe(t, "t");
+    probe(engine.createObject("child", &t->transform()), "c");
+    engine.frame(0.1);
+    calls().clear();
+    engine.releaseToTemplates(t);
+    EXPECT_EQ(joined(), "t.disable t.destroy c.disable c.destroy");
+    calls().clear();
+    engine.frame(0.1);
+    EXPECT_EQ(joined(), "");
+}
+
 // A component made during a frame starts at the beginning of the next one.
 class Spawner : public Component {
 public:
