@@ -337,9 +337,10 @@ def renderer_refs(o, skip=()):
 
 def render_optimisation(s, outdoors, interiors, school, characters):
     """Per-camera hiding by area on a root of its own (the school building is area 0, then the open houses'
-    rooms), and the terrain's trees drawn instanced by quality-level distance."""
-    areas = [{"name": "School", "bounds": [0, 4, 80, 20.2, 4.6, 7.2],
-              "interiors": renderer_refs(next(c for c in school["children"] if c["name"] == "Inside"))}]
+    rooms), the terrain's trees drawn instanced by quality-level distance, and the static scenery batched."""
+    # The hall is seen through the open doorway from the porch and the yard, so it is never hidden; from
+    # inside it the outdoors and the terrain are.
+    areas = [{"name": "School", "bounds": [0, 4, 80, 20.2, 4.6, 7.2], "interiors": []}]
     for room in interiors["children"]:
         x, _, z = room["transform"]["position"]
         areas.append({"name": room["name"], "bounds": [x, 1.8, z, 3.6, 1.9, 3.1], "interiors": renderer_refs(room)})
