@@ -232,6 +232,7 @@ class Planner:
         self.runs = 0
         self.answers = []     # who was fed, in order
         self.followed = None  # the camera the feeds show
+        self.wound = 0.0      # when the music box was last let go, full
 
     # --- writing input
     def at(self, t, cmd, note=None):
@@ -305,7 +306,7 @@ class Planner:
     # --- the night
     def came(self, r, who):
         if who == "box":
-            return r.box_low(0)
+            return r.box_low(self.wound)
         if who == "toil":
             return r.became("skibidiDopTimer.skibidibool", "DancerTimer", True, r.death)
         if who == "kurbo":
@@ -320,7 +321,7 @@ class Planner:
         if who is None:
             raise RuntimeError("a death at %.2f with no cause seen" % r.death)
         if who == "box":
-            return self.wind(r, max(self.t, r.box_low(0) or self.t))
+            return self.wind(r, max(self.t, r.box_low(self.wound) or self.t))
         if who == "toil":
             return self.flush(r)
         trig = TRIGGER[who]
@@ -380,6 +381,7 @@ class Planner:
         self.at(self.t, "touch 2 down %d %d" % (x, y))
         self.t += hold
         self.at(self.t, "touch 2 up %d %d" % (x, y))
+        self.wound = self.t
         self.t += 0.2
         self.answers.append("box")
 
@@ -421,6 +423,19 @@ class Planner:
             self.press(CAM_BUTTON % pos, 0.3)
             self.followed = pos
 
+    def gingerbread_shows(self, r):
+        """When, after the player is free, a gingerbread lies on the desk while the bag has none."""
+        for t, on in r.changes("Pryanik.activeSelf", "Gingerbread"):
+            if not on:
+                continue
+            t = max(t + self.args.react, self.t)
+            off = next((tt for tt, v in r.changes("Pryanik.activeSelf", "Gingerbread") if tt > t and not v), None)
+            stock = r.value("Inventory.counts", "Inventory", t)
+            if r.value("Pryanik.activeSelf", "Gingerbread", t) and stock and stock[GINGERBREAD] == 0 and (
+                    off is None or off > t + 1.5):
+                return t
+        return None
+
     def next_move(self, r):
         """The first step of the enemy onto a camera the feeds do not show, after the player is free."""
         for t, pos in r.changes("CCTV.varrowPosition", "CCTV"):
@@ -439,6 +454,12 @@ class Planner:
                 who = r.cause()
                 came = self.came(r, who)
                 end = min(end, came + a.react if came is not None else r.death)
+            shows = self.gingerbread_shows(r)
+            if shows is not None and shows + 2.5 < end and shows < (r.win or a.seconds) - 2:
+                self.t = max(self.t, shows)
+                self.note("Time to spare, and a gingerbread on the desk: a tap takes it for later.")
+                self.take_gingerbread()
+                continue
             move = self.next_move(r)
             if move and move[0] + 0.8 < end and move[0] < (r.win or a.seconds) - 2:
                 self.follow(r, *move)
@@ -511,8 +532,10 @@ def main():
     p.add_argument("--seeds", help="A-B: try these seeds until one plans")
     p.add_argument("--seconds", type=int, default=104)
     p.add_argument("--react", type=float, default=0.8, help="seconds a player takes to see a newcomer")
-    p.add_argument("--follow-near", type=int, default=0,
-                   help="the cameras open to follow the enemy once it is on this camera or nearer the doors")
+    p.add_argument("--follow-near", default="0",
+                   help="the cameras open to follow the enemy once it is on this camera or nearer the doors; a "
+                        "comma-separated list tries each for every seed (opening them earlier or later changes "
+                        "the night: the feeds draw random numbers)")
     p.add_argument("--need", default="kurbo,zoze|zuva",
                    help="who the plan must feed, comma-separated groups of alternatives (kurbo, zoze, zuva, boo)")
     p.add_argument("--kitchen", choices=sorted(KITCHEN_PLANS), default="full", help="the opening's cooking")
@@ -524,6 +547,7 @@ def main():
     p.add_argument("--gingerbread", type=int, nargs=2, default=[540, 338], help="screen point of the gingerbread")
     args = p.parse_args()
     args.need = [g for g in args.need.split(",") if g]
+    args.follow_near_list = [int(v) for v in args.follow_near.split(",")]
     args.features = features(args.binary)
     print("threats beyond the visitors and the enemy: %s" % (", ".join(sorted(args.features)) or "none"),
           file=sys.stderr)
@@ -536,7 +560,7 @@ def main():
             if error:
                 print("seed %d: %s" % (seed, error), file=sys.stderr)
                 continue
-            args.seed = seed
+            args.seed, args.follow_near = seed, planner.args.follow_near
             write(args, planner, r)
             print("seed %d: won at %.2f, loads %s, fed %s, %d runs" % (seed, r.win, r.loads, planner.answers,
                                                                        planner.runs), file=sys.stderr)
@@ -546,15 +570,19 @@ def main():
 
 
 def plan_seed(args, seed):
-    args = argparse.Namespace(**vars(args))
-    args.seed = seed
-    planner = Planner(args)
-    try:
-        r = planner.plan()
-    except RuntimeError as e:
-        return seed, None, None, "%s (%d runs)" % (e, planner.runs)
-    r.events = r.watch = None  # only the summary goes back
-    return seed, planner, r, None
+    errors = []
+    for near in args.follow_near_list:
+        args = argparse.Namespace(**vars(args))
+        args.seed, args.follow_near = seed, near
+        planner = Planner(args)
+        try:
+            r = planner.plan()
+        except RuntimeError as e:
+            errors.append("follow from %d: %s (%d runs)" % (near, e, planner.runs))
+            continue
+        r.events = r.watch = None  # only the summary goes back
+        return seed, planner, r, None
+    return seed, None, None, "; ".join(errors)
 
 if __name__ == "__main__":
     sys.exit(main())
