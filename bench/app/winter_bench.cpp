@@ -80,7 +80,7 @@ std::vector<Pose> path() {
 }
 
 struct Result {
-    double draws = 0, triangles = 0, trees = 0, calls = 0, instances = 0, flakes = 0;
+    double draws = 0, triangles = 0, trees = 0, calls = 0, instances = 0;
     uint64_t callbackAllocations = 0;
     int frames = 0, inSchool = 0;
     double windowMs = 0;
@@ -164,8 +164,6 @@ Result run(bool on) {
         out.draws += r->drawCount;
         out.triangles += static_cast<double>(r->triangleCount);
         out.calls += r->instancedCalls;
-        for (const auto& x : r->renderers)  // the snowfall's flakes: moved every frame, drawn one by one
-            if (const Renderer* rr = x.get(); rr && rr->gameObject().name() == "Flake") out.flakes += 1;
         out.instances += r->instances;
         out.trees += on && trees ? trees->NearTrees + trees->FarTrees : (terrain ? terrain->treesDrawn() : 0);
         out.inSchool += on && regions && regions->LastArea == regions->schoolArea;
@@ -214,9 +212,6 @@ int main(int argc, char** argv) {
     std::printf("scene 7 path: %d frames (%d in the school)\n", with.frames, with.inSchool);
     std::printf("draws a frame:     with %.1f  without %.1f  ratio %.2f\n", per(with.draws, with),
                 per(without.draws, without), without.draws > 0 ? with.draws / without.draws : 0);
-    std::printf("draws a frame besides the snow flakes: with %.1f  without %.1f  ratio %.2f\n",
-                per(with.draws - with.flakes, with), per(without.draws - without.flakes, without),
-                without.draws > without.flakes ? (with.draws - with.flakes) / (without.draws - without.flakes) : 0);
     std::printf("triangles a frame: with %.0f  without %.0f  ratio %.2f\n", per(with.triangles, with),
                 per(without.triangles, without), without.triangles > 0 ? with.triangles / without.triangles : 0);
     std::printf("trees a frame:     with %.1f  without %.1f\n", per(with.trees, with), per(without.trees, without));

@@ -463,11 +463,10 @@ def build_win(s):
 # ------------------------------------------------------------------------------------------ snow
 
 def build_snow(s):
-    rng = seeded(5)
-    flakes = [box(s, "Flake", [rng.uniform(-14, 14), rng.uniform(0, 12), rng.uniform(-14, 14)],
-                  [0.05, 0.05, 0.05], "#f4f8ff", flags=("unlit",)) for _ in range(260)]
-    return obj(s, "Snow", [comp("SnowFall", radius=14, height=12, fallSpeed=1.1, wind=[0.8, 0, 0.25]),
-                           audio(WIND, volume=0.55, loop=True, play=True)], flakes, oid="snow")
+    # The flakes are drawn by the component as one instanced call, not as objects.
+    return obj(s, "Snow", [comp("SnowFall", radius=14, height=12, fallSpeed=1.1, wind=[0.8, 0, 0.25], count=260,
+                                flakeSize=0.05, mesh="prim:cube", material="mat:#f4f8ff:unlit"),
+                           audio(WIND, volume=0.55, loop=True, play=True)], oid="snow")
 
 
 # ------------------------------------------------------------------------------------------ scene

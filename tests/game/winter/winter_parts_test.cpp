@@ -10,6 +10,11 @@
 #include "game/player/hp_druzhok.h"
 #include "game/winter/gifts.h"
 #include "game/winter/hunger.h"
+#include "game/winter/snow_fall.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_module.h"
+#include "engine/scene/assets.h"
 #include "tests/game/food/food_rig.h"
 
 namespace hn::test {
@@ -234,6 +239,34 @@ TEST_F(WinterTest, ShippedMapScattersTwelveGiftsAndKillsOnceWhenLeftAlone) {
     kurbo->setActive(false);
     run(5);
     EXPECT_FALSE(kurbo->activeSelf());
+}
+
+// The snow follows the camera in its box wherever it goes, and all of it is one instanced call.
+TEST_F(WinterTest, SnowStaysRoundTheCameraAsOneInstancedCall) {
+    GameObject* eye = make("Eye");
+    eye->setTag("MainCamera");
+    Camera* cam = eye->addComponent<Camera>();
+    auto* snow = make("Snow")->addComponent<SnowFall>();
+    snow->radius = 5;
+    snow->height = 4;
+    snow->fallSpeed = 2;
+    snow->wind = {3, 0, 0};
+    snow->count = 5000;  // more than one call draws: clamped
+    snow->mesh = Assets::load<Mesh>("prim:cube");
+    engine.frame(1.0 / 60);
+    eye->transform().setPosition({40, 0, -30});
+    engine.runFor(2);
+    ASSERT_EQ(snow->flakes().size(), 1023u);
+    for (Vec3 f : snow->flakes()) {
+        EXPECT_LE(std::abs(f.x - 40), 5.0f);
+        EXPECT_LE(std::abs(f.z + 30), 5.0f);
+        EXPECT_GE(f.y, -2.0f);
+        EXPECT_LE(f.y, 2.0f);
+    }
+    engine.module<RenderModule>().frame();
+    const CameraDrawRecord* record = engine.module<RenderModule>().drawRecord(*cam);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->instancedCalls, 1);
 }
 
 }  // namespace
