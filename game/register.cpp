@@ -21,14 +21,18 @@
 #include "game/menu/text_localization.h"
 #include "game/menu/text_table.h"
 // --- night: includes ---
+#include "game/night/cam_manager.h"
 #include "game/night/camera_view.h"
 #include "game/night/cctv.h"
+#include "game/night/clapping_cat.h"
 #include "game/night/death_scream.h"
 #include "game/night/door_gloam.h"
 #include "game/night/end_cheker.h"
 #include "game/night/energy_gg.h"
+#include "game/night/interlude.h"
 #include "game/night/koncovka_chek.h"
 #include "game/night/look_timer.h"
+#include "game/night/music_box.h"
 #include "game/night/object_switch.h"
 #include "game/night/reward_am.h"
 #include "game/night/room_controls.h"
@@ -38,6 +42,7 @@
 #include "game/night/sound_stop.h"
 #include "game/night/speed_anim.h"
 #include "game/night/telephone_call.h"
+#include "game/night/zoze_enemy.h"
 // --- night: end ---
 // --- food: includes ---
 #include "game/food/change_room.h"
@@ -184,6 +189,20 @@ void registerGameTypes() {
     Reflection::add<TelephoneCall>("TelephoneCall");
     Reflection::add<ObjectSwitch>("ObjectSwitch");
     Reflection::add<ShowInView>("ShowInView");
+    // The window enemy, the music box and the dancing monster, the interlude, the tablet, the television.
+    Reflection::add<ZozeEnemy>("ZozeEnemy");
+    Reflection::add<TimerShkatulka>("TimerShkatulka");
+    Reflection::add<skibidiDopTimer>("skibidiDopTimer");
+    Reflection::add<DefenseKurboManag>("DefenseKurboManag");
+    Reflection::add<KurboKTSpawn2>("KurboKTSpawn2");
+    Reflection::add<AI>("AI");
+    Reflection::add<KurboKTspawner>("KurboKTspawner");
+    Reflection::add<KurboSpawnKTTT>("KurboSpawnKTTT");
+    Reflection::add<CamManager>("CamManager");
+    Reflection::add<Horror::DoorManager>("DoorManager");
+    Reflection::add<ClapChek>("ClapChek");
+    Reflection::add<ClappingCatToggle>("ClappingCatToggle");
+    Reflection::add<NightTVClappingCat>("NightTVClappingCat");
     RewardTargets::hungerBar = [] {
         CCTV* tv = CCTV::instance.get();
         return tv ? tv->golod_bar.get() : nullptr;
@@ -224,6 +243,12 @@ void registerGameTypes() {
     };
     NightHooks::randomFeed = [](GameObject& trigger) {
         if (auto* t = trigger.getComponent<eatTrigger>()) t->randomFeed();
+    };
+    // The scheduler writes the dancing monster's ranges for the night.
+    OboronaKurboZoze::dancerTimer = [] {
+        skibidiDopTimer* d = skibidiDopTimer::instance.get();
+        return d ? OboronaKurboZoze::DancerRanges{&d->timerGeneration, &d->timerWait}
+                 : OboronaKurboZoze::DancerRanges{};
     };
     // --- food: end ---
 

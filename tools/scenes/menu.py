@@ -464,8 +464,8 @@ def settings_screen(s):
         caption("QualityCaption", 232, "settings.quality"),
         option_dropdown(s, "QualityEn", "qualEng", rect_tl(270, 232, 300, 48), qual_en, sm, "qualitySet"),
         option_dropdown(s, "QualityRu", "qualRus", rect_tl(270, 232, 300, 48), qual_ru, sm, "qualitySet"),
-        # Room for the night-room television option.
-        obj(s, "ClappingCatSlot", [rect_tl(40, 296, 560, 48)], oid="clappingCatSlot"),
+        # The night-room television option: a check box bound both ways to the stored "ClappingCat".
+        obj(s, "ClappingCatSlot", [rect_tl(40, 296, 560, 48)], [clapping_cat_toggle(s)], oid="clappingCatSlot"),
         action_button(s, "DeleteAll", rect_tl(40, 360, 530, 44), "settings.deleteAll",
                       [{"target": sm, "method": "clearAll"}], color=BUTTON_DIM, size=16),
         opener(s, "Back", rect_tl(40, 424, 530, 50), "common.back", [], ["#settingsScreen"], color=BLOOD_DARK),
@@ -486,6 +486,19 @@ def settings_screen(s):
             oid="stickHints2")],
         oid="settings")
     return manager
+
+
+def clapping_cat_toggle(s):
+    """A toggle (the whole row takes the press) with its check mark and caption."""
+    mark = obj(s, "Checkmark", [rect_fill(9), img(BLOOD, "gen:rounded", "Sliced")], oid="clappingCatMark")
+    box = obj(s, "Box", [rect_tl(0, 4, 40, 40), img("#1a1214", "gen:rounded", "Sliced")], [mark])
+    caption = obj(s, "Caption", [rect_tl(56, 0, 500, 48)] + text(size=20, color=TEXT_DIM, align="MiddleLeft",
+                                                                 key="settings.clappingCat"))
+    return obj(s, "ClappingCatToggle", [
+        rect_fill(), img("#00000001", raycast=True),
+        {"type": "Toggle", "isOn": False, "graphic": "#clappingCatMark"},
+        {"type": "ClappingCatToggle"},
+    ], [box, caption], oid="clappingCatToggle")
 
 
 def shop_stage(s, skins):

@@ -280,7 +280,14 @@ def build_room(scene, n):
         box(scene, "Floor", [0, -0.05, 0], [6.2, 0.1, 6.2], floor),
         box(scene, "Ceiling", [0, 3.05, 0], [6.2, 0.1, 6.2], "#121216"),
         box(scene, "WallFront", [0, 1.5, 3.05], [6.2, 3, 0.1], wall),
-        box(scene, "WallBack", [0, 1.5, -3.05], [6.2, 3, 0.1], wall),
+        # The back wall has a real window (1.1 x 0.9 m round x 0, y 1.7): the yard is dark behind it, and
+        # whoever comes to the glass from outside is seen through it.
+        box(scene, "WallBack", [-1.825, 1.5, -3.05], [2.55, 3, 0.1], wall),
+        box(scene, "WallBack", [1.825, 1.5, -3.05], [2.55, 3, 0.1], wall),
+        box(scene, "WallBack", [0, 0.625, -3.05], [1.1, 1.25, 0.1], wall),
+        box(scene, "WallBack", [0, 2.575, -3.05], [1.1, 0.85, 0.1], wall),
+        box(scene, "YardBackdrop", [0, 2, -11.5], [16, 5, 0.1], "#05070c"),
+        box(scene, "YardGround", [0, -0.1, -7.3], [16, 0.1, 8.4], "#1e2618"),
         box(scene, "Rug", [0, 0.01, 0.2], [2.4, 0.02, 1.8], "#3b1418"),
     ]
     # Side walls with a doorway each (z 0.3 .. 1.5, 2.2 m high), a dark corridor behind.
@@ -304,8 +311,7 @@ def build_room(scene, n):
         box(scene, "DeskLegL", [-0.88, 0.36, 2.35], [0.08, 0.72, 0.7], "#2a1c12"),
         box(scene, "DeskLegR", [0.88, 0.36, 2.35], [0.08, 0.72, 0.7], "#2a1c12"),
         box(scene, "Television", [0, 1.05, 2.45], [0.72, 0.58, 0.52], "#1b1b1d"),
-        prim(scene, "quad", "TelevisionScreen", [0, 1.06, 2.185], [0.56, 0.42, 1], "#9aa4a0",
-             flags=("unlit", "tex=gen:noise:3")),
+        television_screen(scene, n),
         box(scene, "TelevisionAntenna", [0.12, 1.5, 2.5], [0.015, 0.4, 0.015], "#777777", rot=[0, 0, -25]),
         cylinder(scene, "LampBase", [0.75, 0.77, 2.45], [0.16, 0.02, 0.16], "#202020"),
         box(scene, "LampArm", [0.75, 0.98, 2.45], [0.025, 0.42, 0.025], "#202020"),
@@ -336,8 +342,8 @@ def build_room(scene, n):
         box(scene, "Blanket", [-1.7, 0.53, -1.8], [1.32, 0.08, 1.5], "#3c2430"),
         box(scene, "Pillow", [-1.7, 0.6, -2.75], [0.9, 0.14, 0.4], "#a8a094"),
         box(scene, "WindowFrame", [0, 1.7, -2.98], [1.3, 1.1, 0.06], trim),
-        prim(scene, "quad", "WindowGlass", [0, 1.7, -2.94], [1.1, 0.9, 1], "#1a2a4a", rot=[0, 180, 0],
-             flags=("emissive",)),
+        prim(scene, "quad", "WindowGlass", [0, 1.7, -2.94], [1.1, 0.9, 1], "#1a2a4a38", rot=[0, 180, 0],
+             flags=("transparent", "emissive")),
         box(scene, "WindowCross", [0, 1.7, -2.93], [0.05, 0.9, 0.02], trim),
         box(scene, "WindowCrossH", [0, 1.7, -2.93], [1.1, 0.05, 0.02], trim),
         box(scene, "Wardrobe", [1.9, 1.1, -2.7], [1.2, 2.2, 0.6], "#3d2a1c"),
@@ -1496,6 +1502,371 @@ def write_scene(scene, file):
     return path
 
 
+# ---------------------------------------------------------------- the rest of the night: window, music box,
+# dancing monster, the shooting interlude, the television's clapping cat
+
+WINDOW_ZOZE = [0, 0.3, -3.45]   # outside the window, his face at the glass
+BATHROOM = 6                    # the dancing monster's feed
+FIGHT_X = -160.0                # the house's ground floor the interlude is fought in, far from everything
+WAND = 0.05                     # music box: fill gained per step held (about 6 s from empty to full)
+UNWIND = 0.005                  # fill lost per 0.3 s step: a full box lasts about 63 s
+
+
+def television_screen(scene, n):
+    """The television's picture: its usual static, or the clapping cat. The screen's Animator plays one
+    clip that switches the two; the clapping-cat option swaps that clip (NightTVClappingCat)."""
+    static = prim(scene, "quad", "Static", [0, 0, 0], [0.56, 0.42, 1], "#9aa4a0", flags=("unlit", "tex=gen:noise:3"))
+    cat = {"id": scene.uid("TelevisionCat"), "name": "Cat", "model": "models/cat.glb",
+           "transform": {"position": [0, -0.19, -0.08], "rotation": [0, 180, 0], "scale": [0.42, 0.42, 0.42]},
+           "components": [comp("Animator", controller="anim/tv_cat_clap.controller.json")], "active": False}
+    backing = prim(scene, "quad", "CatStage", [0, 0, 0.005], [0.56, 0.42, 1], "#3a5a8a", flags=("unlit",),
+                   active=False)
+    light = point_light(scene, "CatLight", [0, 0.1, -0.3], "#c0d8ff", 0.9, 1.2, active=False)
+    n.tv_screen = obj(scene, "TelevisionScreen", [
+        comp("Animator", controller="anim/tv_screen.controller.json"),
+        audio("gen:noise:0.5:17:amp=0.25:a=0.05:r=0.3", volume=0.6, play=False),
+        comp("NightTVClappingCat", originalAnimation="anim/tv_static.clip.json",
+             clappingAnimation="anim/tv_cat.clip.json", clappingAppearanceSound="sounds/tv_cat_clap.wav"),
+    ], [static, backing, cat, light], pos=[0, 1.06, 2.185])
+    return n.tv_screen
+
+
+def write_threat_assets():
+    """Sounds, clips and controllers of the window, the music box, the dancer, the interlude and the cat."""
+    def music_box(t):
+        # A music box: plucked high notes with a long ring, a tune of eight notes round and round.
+        notes = [1318.5, 1568.0, 1760.0, 1568.0, 1318.5, 1174.7, 1046.5, 1174.7]
+        step = 0.32
+        k = int(t / step) % len(notes)
+        local = t % step
+        f = notes[k]
+        return 0.55 * math.exp(-local * 7) * (math.sin(2 * math.pi * f * local) +
+                                               0.3 * math.sin(2 * math.pi * 2 * f * local))
+
+    write_wav("sounds/music_box.wav", 2.56, music_box, rate=11025)
+
+    def knock(t):
+        local = t % 0.28
+        return (0.9 * math.exp(-local * 60) * math.sin(2 * math.pi * 180 * local)) if t < 0.84 else 0.0
+
+    write_wav("sounds/window_knock.wav", 1.0, knock, rate=11025)
+
+    def clap(t):
+        local = t % 0.5
+        r = seeded(int(t * 1000))
+        return 0.8 * math.exp(-local * 45) * r.uniform(-1, 1) + 0.3 * math.sin(2 * math.pi * 520 * t) * \
+            math.exp(-t * 2)
+
+    write_wav("sounds/tv_cat_clap.wav", 1.5, clap, rate=11025)
+
+    def dance_tune(t):
+        beat = t % 0.25
+        bass = math.sin(2 * math.pi * (110 if int(t / 0.5) % 2 else 82.4) * t)
+        return 0.5 * bass * math.exp(-beat * 6) + 0.25 * (((440 * t) % 1.0) * 2 - 1) * (int(t * 8) % 2)
+
+    write_wav("sounds/dancer_tune.wav", 2.0, dance_tune, rate=11025)
+
+    # The television: its usual static, or the clapping cat on a blue stage (each clip shows its own).
+    clip("anim/tv_static.clip.json", 0.6, [("Static", "active", [[0, 1]], True), ("CatStage", "active", [[0, 0]], True),
+                                           ("Cat", "active", [[0, 0]], True), ("CatLight", "active", [[0, 0]], True),
+                                           ("Static", "position.y", [[0, 0], [0.3, 0.004], [0.6, 0]])], loop=True)
+    clip("anim/tv_cat.clip.json", 0.6, [("Static", "active", [[0, 0]], True), ("CatStage", "active", [[0, 1]], True),
+                                        ("Cat", "active", [[0, 1]], True), ("CatLight", "active", [[0, 1]], True),
+                                        ("Cat", "position.y", [[0, -0.19], [0.3, -0.175], [0.6, -0.19]])], loop=True)
+    controller("anim/tv_screen.controller.json", [], [("show", "anim/tv_static.clip.json")], [], default="show")
+    controller("anim/tv_cat_clap.controller.json", [], [("clap", "models/cat.glb#clap")], [], default="clap")
+    # The dancing monster: "dance" until flushed, "smyv" once.
+    controller("anim/toilet_dancer.controller.json", [],
+               [("dance", "models/toilet.glb#dance"), ("smyv", "models/toilet.glb#smyv")], [], default="dance")
+    # A clone runs after the player; shot, it falls by the int "death" (1 to 4).
+    controller("anim/clone.controller.json", [("death", "int", 0)],
+               [("run", "models/hungry_clone.glb#run")] +
+               [("death%d" % k, "models/hungry_clone.glb#death%d" % k) for k in range(1, 5)],
+               [{"from": "Any State", "to": "death%d" % k, "canTransitionToSelf": False, "duration": 0.1,
+                 "conditions": [{"parameter": "death", "mode": "Equals", "threshold": k}]} for k in range(1, 5)],
+               default="run")
+    # Zoze at the glass: he leans in and out.
+    clip("anim/zoze_window.clip.json", 2.4, [("Figure", "position", [[0, 0, 0, 0], [1.2, 0, -0.12, 0.12],
+                                                                     [2.4, 0, 0, 0]]),
+                                             ("Figure", "rotation", [[0, 0, 0, -4], [1.2, 6, 0, 4], [2.4, 0, 0, -4]])],
+         loop=True)
+    controller("anim/zoze_window.controller.json", [], [("lean", "anim/zoze_window.clip.json")], [], default="lean")
+
+
+def build_window_enemy(scene, n):
+    """Zoze outside the window: a knock on the glass as he comes, a tap target over the window in the back
+    view (shown while he is there), the hint of the first window night, and a warning in every view."""
+    zoze = zoze_figure(scene, "WindowZoze")
+    zoze["transform"] = {"position": WINDOW_ZOZE, "rotation": [0, 0, 0]}
+    zoze["active"] = False
+    zoze["components"] += [comp("Animator", controller="anim/zoze_window.controller.json"),
+                           audio("sounds/window_knock.wav", volume=0.9, play=True)]
+    zoze["children"].append(point_light(scene, "Face", [0, 1.7, 0.9], "#a0d070", 1.2, 2.2))
+    n.window_zoze = zoze
+    tap = ui(scene, "WindowTap", rect_at(0.5, 0.5, 0, 157, 250, 200), [
+        image("#b0d07018", "gen:rounded", raycast=True, imageType="Sliced"),
+        comp("Button", onClick=[{"target": "#windowEnemy", "method": "hpMinusZoze", "type": "ZozeEnemy"}],
+             highlightedColor=[1, 1, 1, 1], pressedColor=[0.8, 1, 0.7, 1])], [
+        label(scene, "Label", rect_at(0.5, 0, 0, 14, 250, 26), "night.zoze.tap", size=16, bold=True,
+              color="#c8e890"),
+    ], active=False)
+    hint = label(scene, "WindowHint", rect_at(0.5, 0.5, 0, 20, 620, 34), "night.zoze.hint", size=20, bold=True,
+                 color="#c8e890", active=False)
+    back_view = ui(scene, "WindowTapView", rect_fill(), [], [tap, hint], active=False)
+    # The warning shows in the other views (the back view sees him).
+    warn = label(scene, "WindowWarning", rect_at(0.5, 1, 0, -165, 760, 32), "night.zoze.warn", size=20, bold=True,
+                 color="#c8e890", active=False, extra=[comp("Animation", clip="anim/blink.clip.json")])
+    other_views = ui(scene, "WindowWarningView", rect_fill(), [], [warn])
+    n.room_panel["children"] += [back_view, other_views]
+    scene.add(zoze, obj(scene, "WindowTapViewSwitch", [comp("ShowInView", views=BACK_VIEWS, target=ref(back_view))]),
+              obj(scene, "WindowTapSwitch", [comp("ShowWithAny", sources=[ref(zoze)], target=ref(tap))]),
+              obj(scene, "WindowWarningSwitch", [comp("ShowWithAny", sources=[ref(zoze)], target=ref(warn))]),
+              obj(scene, "WindowWarningViewSwitch", [comp("ShowInView", views=[0, 1, -1, 4],
+                                                          target=ref(other_views))]),
+              obj(scene, "WindowEnemy", [comp("ZozeEnemy", zoze=ref(zoze), podskazka=ref(hint))], oid="windowEnemy"))
+
+
+def build_music_box(scene, n):
+    """The music box: its own small canvas under the status corner (seen in the room and on the feeds), the
+    bar, the winding button (hold it), the melody and the hint while the bar is low."""
+    fill = ui(scene, "Fill", rect_tl(2, 2, 106, 14), [image("#e0c060", "gen:white", imageType="Filled",
+                                                              fillMethod="Horizontal", fillAmount=1.0)])
+    hint = label(scene, "WindHint", rect_tl(0, 0, 300, 26), "night.musicBox.hint", size=15, bold=True, color=BLOOD,
+                 active=False, extra=[comp("Animation", clip="anim/blink.clip.json")])
+    wind = ui(scene, "Wind", rect_tl(212, 8, 80, 48), [
+        image(BUTTON, "gen:rounded", raycast=True, imageType="Sliced"),
+        comp("TimerShkatulka", timerImage=ref(fill), speed_Stamina=UNWIND, reload_speed_Stamina=WAND,
+             aud="#musicBoxMelody", clips=["sounds/music_box.wav"], canv="#musicBox", pods=ref(hint))], [
+        label(scene, "Label", rect_fill(4), "night.musicBox.wind", size=16, bold=True),
+    ])
+    n.music_box = canvas(scene, "MusicBox", 11, [
+        panel(scene, "Box", rect_tl(14, 210, 300, 64), PANEL, [
+            label(scene, "Caption", rect_tl(12, 4, 84, 56), "night.musicBox", size=15, color=TEXT_DIM,
+                  align="MiddleLeft"),
+            panel(scene, "Back", rect_tl(96, 22, 110, 18), "#000000a0", [fill]),
+            wind,
+        ]),
+        ui(scene, "HintArea", rect_tl(14, 278, 300, 26), [], [hint]),
+        obj(scene, "Melody", [audio("sounds/music_box.wav", volume=0.45, loop=True, play=True)], oid="musicBoxMelody"),
+    ], oid="musicBox", group={})
+    scene.add(n.music_box)
+    n.death_hides.append(n.music_box)
+
+
+def build_dancer(scene, n):
+    """The dancing monster in the bathroom (feed 6): out of sight until it dances, its tune heard on that
+    feed, a warning in every view and the flush button on the feeds while the bathroom is shown."""
+    room = n.views[BATHROOM]["room"]
+    dancer = {"id": scene.uid("Dancer"), "name": "Dancer", "model": "models/toilet.glb",
+              "transform": {"position": [0.3, 0, 0.2], "rotation": [0, yaw_towards([0.3, 0, 0.2], [2.55, 0, -2.55]), 0],
+                            "scale": [1.5, 1.5, 1.5]},
+              "components": [comp("Animator", controller="anim/toilet_dancer.controller.json"),
+                             audio("sounds/dancer_tune.wav", volume=0.8, loop=True, play=True, spatial=1.0,
+                                   max_distance=14)]}
+    dancer_wrapper = dress(group(scene, "DancerSkin", [dancer], active=False), "toilet")
+    room["children"].append(dancer_wrapper)
+    warn = label(scene, "DancerWarning", rect_at(0.5, 1, 0, -84, 760, 32), "night.dancer.warn", size=20, bold=True,
+                 color="#a8d0ff", active=False, extra=[comp("Animation", clip="anim/blink.clip.json")])
+    flush = button(scene, "Flush", rect_tl(470, 96, 240, 56), "night.dancer.flush",
+                   [{"target": "#dancerTimer", "method": "kickSkibidi", "type": "skibidiDopTimer"}],
+                   color="#1a3a6a", size=22, active=False)
+    n.feeds_panel["children"].append(flush)
+    hud_status = [c for c in n.hud["children"] if c["name"] == "Status"][0]
+    hud_status["children"].append(warn)
+    scene.add(obj(scene, "DancerTimer", [comp(
+        "skibidiDopTimer", timerGeneration=[40, 70], timerWait=[15, 25], skibidi=ref(dancer_wrapper),
+        anim=ref(dancer), predText=ref(warn), skibidiButton=ref(flush))], oid="dancerTimer"))
+
+
+def fight_house(scene):
+    """The ground floor the interlude is fought on: three rooms in a row joined by wide doorways, furniture to
+    dodge round, dim lamps; every floor and wall is a solid static collider, so the navmesh covers it."""
+    wall, floor = "#4a443c", "#2c2620"
+
+    def solid(name, pos, size, color):
+        return box(scene, name, pos, size, color, collider=True)
+
+    parts = [solid("Floor", [0, -0.05, 0], [30, 0.1, 12], floor),
+             box(scene, "Ceiling", [0, 3.05, 0], [30, 0.1, 12], "#121212"),
+             solid("WallN", [0, 1.5, 6.05], [30, 3, 0.1], wall), solid("WallS", [0, 1.5, -6.05], [30, 3, 0.1], wall),
+             solid("WallE", [15.05, 1.5, 0], [0.1, 3, 12], wall), solid("WallW", [-15.05, 1.5, 0], [0.1, 3, 12], wall)]
+    for x in (-5, 5):  # inner walls with a 3 m doorway in the middle
+        parts += [solid("Inner", [x, 1.5, 3.75], [0.2, 3, 4.5], wall), solid("Inner", [x, 1.5, -3.75], [0.2, 3, 4.5], wall)]
+    for i, (pos, size) in enumerate([([-10, 0.45, 3], [2.2, 0.9, 1.2]), ([-11, 0.5, -3.5], [1.2, 1.0, 1.2]),
+                                     ([0, 0.4, 2.5], [3.0, 0.8, 1.4]), ([1.5, 0.6, -3.2], [1.0, 1.2, 2.0]),
+                                     ([10, 0.45, -2.5], [2.0, 0.9, 2.0]), ([11.5, 1.0, 4.5], [1.4, 2.0, 0.8])]):
+        parts.append(solid("Furniture", pos, size, "#3a2a1c"))
+    for x in (-10, 0, 10):
+        parts.append(point_light(scene, "Lamp", [x, 2.6, 0], "#d0a070", 2.2, 12))
+    return group(scene, "FightHouse", parts, pos=[FIGHT_X, 0, 0])
+
+
+def interlude_rig(scene):
+    """The starter rig (tools/scenes/player_rigs.py) with a pistol in hand and a FIRE button on its HUD, off
+    until an attack. Returns the rig, its death template and the projectile template."""
+    import player_rigs
+    rig, death = player_rigs.starter_rig()
+    rig["name"] = "InterludeRig"
+    rig["active"] = False
+    rig["transform"] = {"position": [FIGHT_X - 13, 0, 0], "rotation": [0, 90, 0]}
+
+    def by_id(o, oid):
+        if o.get("id") == oid:
+            return o
+        for c in o.get("children", []):
+            found = by_id(c, oid)
+            if found:
+                return found
+        return None
+
+    bullet = ball(scene, "Shot", [0, 0, 0], [0.1, 0.1, 0.1], "#ffe080", flags=("emissive",))
+    bullet["id"] = "interludeShot"
+    bullet["tag"] = "Bullet"
+    bullet["components"] += [comp("SphereCollider", radius=0.5), comp("Rigidbody", mass=0.05, useGravity=False),
+                             comp("Bullet"), comp("DestroyAfter", seconds=2)]
+    muzzle = obj(scene, "Muzzle", [], pos=[0, 0.04, 0.34])
+    flash = point_light(scene, "MuzzleFlash", [0, 0.04, 0.4], "#ffd080", 2.5, 4.0, active=False)
+    gun = obj(scene, "Pistol", [
+        comp("Otdacha"),
+        comp("Shooting", bullet=ref(bullet), point=ref(muzzle), ligh=ref(flash), pistol=True, SpeedAim=40,
+             shoot_damage=1, scorostrlenost=0.22, force_shoot=6, aud="#interludePistol",
+             fire_sound="gen:noise:0.12:77:amp=0.7:a=0.002:r=0.1"),
+        audio(volume=0.8),
+    ], [box(scene, "Slide", [0, 0.04, 0.14], [0.05, 0.05, 0.3], "#2a2a2e"),
+        box(scene, "Grip", [0, -0.05, 0.02], [0.045, 0.14, 0.07], "#1a1412", rot=[15, 0, 0]),
+        box(scene, "Sight", [0, 0.075, 0.27], [0.01, 0.015, 0.01], "#d0d0a0", flags=("emissive",)),
+        muzzle, flash], pos=[0.2, -0.22, 0.42], oid="interludePistol")
+    by_id(rig, "stHead")["children"].append(gun)
+    fire = ui(scene, "Fire", rect_tl(1280 - 170, 720 - 470, 140, 140), [
+        image(BLOOD + "c0", "gen:circle", raycast=True),
+        comp("ShootMobile", sht="#interludePistol"),
+        comp("ControlButton", action="None",
+             onPress=[{"target": "#interludeFire", "method": "onPointerDownRaceButton", "type": "ShootMobile"}],
+             onRelease=[{"target": "#interludeFire", "method": "onPointerUpRaceButton", "type": "ShootMobile"}]),
+    ], [label(scene, "Label", rect_fill(6), "night.attack.fire", size=24, bold=True)], oid="interludeFire")
+    hud = by_id(rig, "stHUD")
+    # The rig's own way back to the menu would leave the night from the middle of a fight; the night's pause
+    # menu is the way out.
+    hud["children"] = [c for c in hud["children"] if c.get("name") != "Menu"] + [fire]
+    return rig, death, bullet
+
+
+def build_interlude(scene, n):
+    """The shooting interlude: the warning and its start button, the exit button, the first-person rig (off
+    until an attack), its start points, the spawner and the clones on the house's navmesh."""
+    house = fight_house(scene)
+    # Every start point faces down the house towards the spawner: the clones come straight at the gun.
+    starts = [obj(scene, "StartPoint", [], pos=[FIGHT_X + x, 0, z], rot=[0, 90, 0])
+              for x, z in ((-13, 0), (-13, -1), (-13, 1))]
+    spawn_point = obj(scene, "SpawnerPoint", [], pos=[FIGHT_X + 13.5, 0, 0])
+    rig, rig_death, bullet = interlude_rig(scene)
+    n.interlude_rig = rig
+    # The clone: runs after "Player1" on the navmesh; its trigger kills on touch and dies to a projectile.
+    clone = obj(scene, "Clone", [
+        comp("NavMeshAgent", speed=2.4, acceleration=10, angularSpeed=400, radius=0.35, height=1.9),
+        comp("Rigidbody", isKinematic=True, useGravity=False),
+        comp("CapsuleCollider", isTrigger=True, radius=0.4, height=1.9, center=[0, 0.95, 0]),
+        comp("AI"),
+    ], [{"id": scene.uid("CloneModel"), "name": "Model", "model": "models/hungry_clone.glb",
+         "components": [comp("Animator", controller="anim/clone.controller.json")]},
+        point_light(scene, "Eyes", [0, 1.85, 0.4], "#a0ffb0", 0.5, 1.5)], oid="cloneTemplate")
+    component(clone, "AI")["anim"] = "#" + clone["children"][0]["id"]
+    spawner = obj(scene, "CloneSpawner", [comp("KurboKTSpawn2", kurbo=ref(clone), timer=2.0)], oid="spawnerTemplate")
+    scene.food_templates = getattr(scene, "food_templates", []) + [clone, spawner, rig_death, bullet]
+
+    warning = panel(scene, "Warning", rect_at(0.5, 0.5, 0, 90, 760, 120), "#3a0000e0", [
+        label(scene, "Title", rect_tl(20, 10, 720, 56), "night.attack.title", size=40, bold=True, color="#ffd0c0"),
+        label(scene, "Text", rect_tl(20, 66, 720, 44), "night.attack.text", size=20),
+    ], active=False)
+    start = button(scene, "StartFight", rect_at(0.5, 0.5, 0, -20, 360, 80), "night.attack.start",
+                   [{"target": "#interlude", "method": "startShoot", "type": "DefenseKurboManag"}], color=BLOOD,
+                   size=30, active=False)
+    leave = button(scene, "ExitFight", rect_at(0.5, 0, 0, 120, 420, 72), "night.attack.exit",
+                   [{"target": "#interlude", "method": "exitShoot", "type": "DefenseKurboManag"}], color="#1c4a22",
+                   size=26, active=False)
+    n.interlude_canvas = canvas(scene, "Interlude", 40, [warning, start, leave])
+    groups = [n.hud, n.bag, n.music_box]
+    for c in groups:
+        if not any(x["type"] == "CanvasGroup" for x in c["components"]):
+            c["components"].append(comp("CanvasGroup"))
+    scene.add(house, *starts, spawn_point, rig, n.interlude_canvas, obj(scene, "Interlude", [comp(
+        "DefenseKurboManag", napad_time=[25, 35], timerWaiting=12, targetKills=5, predupr=ref(warning),
+        buttonStart=ref(start), buttonExit=ref(leave), playerController=ref(rig), GameCanvas=ref(n.feeds_panel),
+        roomCamera=ref(n.room_camera), roomCanvas=ref(n.room_panel), noCanvasUi=[ref(c) for c in groups],
+        spawner=ref(spawner), spawnerPoint=ref(spawn_point), startPosition=[ref(p) for p in starts])],
+        pos=[FIGHT_X + 13.5, 0, 0], rot=[0, -90, 0], oid="interlude"))
+
+
+def build_yard_tablet(scene, n):
+    """The camera tablet of the back view: three cameras in the yard behind the room (one sees the window
+    from outside), switched whole by `CamManager`, with a static noise as it opens, a porch-light button
+    (`DoorManager`, which only locks itself for 3 s) and the tablet's data holder (`ClapChek`)."""
+    yard = group(scene, "Yard", [
+        box(scene, "Fence", [0, 0.6, -10.5], [14, 1.2, 0.1], "#5a4a34"),
+        box(scene, "FenceL", [-7, 0.6, -6.8], [0.1, 1.2, 7.4], "#5a4a34"),
+        box(scene, "FenceR", [7, 0.6, -6.8], [0.1, 1.2, 7.4], "#5a4a34"),
+        cylinder(scene, "LampPost", [-3.5, 1.4, -8.5], [0.08, 1.4, 0.08], "#202020"),
+        ball(scene, "LampBulb", [-3.5, 2.85, -8.5], [0.2, 0.2, 0.2], "#ffd890", flags=("emissive",)),
+        point_light(scene, "YardLamp", [-3.5, 2.7, -8.3], "#ffc880", 1.6, 9),
+        cylinder(scene, "Trunk", [-5.2, 1.2, -9.6], [0.25, 1.2, 0.25], "#3a2a1a"),
+        ball(scene, "Crown", [-5.2, 3.0, -9.6], [2.2, 1.8, 2.2], "#23361f"),
+        box(scene, "Swing", [1.5, 0.5, -8.0], [1.2, 0.06, 0.4], "#3a2a1a"),
+        box(scene, "Bin", [-5.6, 0.45, -4.2], [0.6, 0.9, 0.6], "#1e2a22"),
+    ])
+    specs = [("YardCam1", [5.5, 2.6, -9.6], [0, 1.5, -3.1]), ("YardCam2", [-6.2, 2.4, -3.8], [2, 0.5, -9]),
+             ("YardCam3", [0, 3.2, -10.2], [0, 0.8, -5])]
+    cams = [obj(scene, name, [camera(depth=3, fov=64, background="#020403")], pos=pos,
+                rot=look_rotation(pos, target), active=False) for name, pos, target in specs]
+    # The cameras see in the dark: a green lamp over the yard comes on with them.
+    tab_cams = group(scene, "TabletCameras", [point_light(scene, "NightVision", [0, 4, -6.5], "#9fe0a8", 2.6, 16),
+                                              *cams], active=False)
+    buttons = [button(scene, "TabCam%d" % (i + 1), rect_tl(24 + i * 120, 0, 108, 50), "night.tablet.cam.%d" % (i + 1),
+                      [{"target": "#tablet", "method": "ToggleCamera", "arg": i, "type": "CamManager"}],
+                      color="#2a332d", size=16, extra=[comp("Animator", controller="anim/cam_button.controller.json")])
+               for i in range(len(cams))]
+    light = button(scene, "PorchLight", rect_tl(24, 0, 200, 50), "night.tablet.light", [], color=BUTTON_DARK, size=16,
+                   extra=[comp("DoorManager")])
+    screen = canvas(scene, "Tablet", 20, [
+        ui(scene, "Blocker", rect_fill(), [image("#00000001", raycast=True)]),
+        ui(scene, "Scanlines", rect_fill(), [image("#ffffffff", "textures/night_scanlines.png")]),
+        ui(scene, "Frame", rect_fill(), [image("#ffffffff", "textures/night_vignette.png")]),
+        label(scene, "Title", rect_tl(40, 24, 500, 40), "night.tablet.title", size=24, bold=True, color=FEED_GREEN,
+              align="MiddleLeft"),
+        ui(scene, "CamRow", rect_at(0.5, 0, -130, 150, 400, 50), [], buttons),
+        ui(scene, "LightRow", rect_at(0.5, 0, 270, 150, 250, 50), [], [light]),
+        button(scene, "CloseTablet", rect_at(0.5, 0, 0, 60, 260, 56), "night.close",
+               [{"target": "#tablet", "method": "Close", "type": "CamManager"}], color=BUTTON, size=22),
+    ], active=False)
+    noise = canvas(scene, "TabletNoise", 31, [
+        ui(scene, "NoiseGrain", rect_fill(), [comp("Animation", clip="anim/noise_jitter.clip.json")], [
+            ui(scene, "Static", rect_at(0.5, 0.5, 0, 0, 1500, 860), [image("#ffffffff", "textures/night_static.png")]),
+        ]),
+    ], active=False)
+    opener = button(scene, "OpenTablet", rect_at(1, 0, -150, 60, 240, 56), "night.tablet.open",
+                    [{"target": "#tablet", "method": "Open", "type": "CamManager"}], color=BUTTON_DARK, size=20)
+    closed = ui(scene, "TabletClosed", rect_fill(), [], [opener])
+    back_view = ui(scene, "TabletView", rect_fill(), [], [closed], active=False)
+    n.room_panel["children"].append(back_view)
+    manager = obj(scene, "CameraTablet", [
+        # Open, the tablet takes the place of the room's controls (the status corner and the music box stay).
+        comp("CamManager", cameras=[ref(c) for c in cams], caman=[ref(b) for b in buttons], ui_1=ref(n.room_panel),
+             ui_tab=ref(screen), cam_tab=ref(tab_cams), noise=ref(noise), aud="#tablet",
+             clips=["gen:sweep:180:900:0.6:amp=0.3:r=0.2", "gen:sweep:900:160:0.4:amp=0.3:r=0.2",
+                    "gen:noise:0.16:9:amp=0.4"]),
+        audio(volume=0.8), comp("ClapChek")], oid="tablet")
+    scene.add(yard, tab_cams, screen, noise, manager,
+              obj(scene, "TabletViewSwitch", [comp("ShowInView", views=BACK_VIEWS, target=ref(back_view))]))
+    n.death_hides += [screen, tab_cams]
+
+
+def build_threats(scene, n):
+    build_window_enemy(scene, n)
+    build_music_box(scene, n)
+    build_dancer(scene, n)
+    build_interlude(scene, n)
+    build_yard_tablet(scene, n)
+
+
 # ---------------------------------------------------------------- scenes
 
 def night_scene(name, custom):
@@ -1509,6 +1880,7 @@ def night_scene(name, custom):
     build_hud(scene, n)
     build_end_screens(scene, n)
     build_food(scene, n)
+    build_threats(scene, n)
     build_managers(scene, n)
     scene.add(pause_menu(scene))
     # Per-camera visibility of the seat and feed cameras, from the baker's data (tools/bake).
@@ -1575,6 +1947,7 @@ def ending_scene():
 
 def main():
     write_assets()
+    write_threat_assets()
     write_scene(night_scene("RoomNight", custom=False), "room_night.json")
     write_scene(night_scene("CustomNight", custom=True), "custom_night.json")
     ending_scene().write("ending.json")

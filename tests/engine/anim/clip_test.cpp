@@ -313,7 +313,11 @@ TEST(AnimAssets, ShippedFilesReadClean) {
             } else if (name.ends_with(".controller.json")) {
                 auto c = AnimatorController::load(name, err);
                 ASSERT_TRUE(c) << name << ": " << err;
-                EXPECT_TRUE(c->problems().empty()) << name << ": " << c->problems().front();
+                // A model's clips ("models/x.glb#walk") are read by the model importer, which this library's
+                // tests do not link; the shipped scenes' check reads them.
+                std::vector<std::string> problems = c->problems();
+                std::erase_if(problems, [](const std::string& p) { return p.find(".glb#") != std::string::npos; });
+                EXPECT_TRUE(problems.empty()) << name << ": " << problems.front();
             }
         }
     Assets::clearCache();

@@ -14,7 +14,10 @@
 #include "game/food/eat_trigger.h"
 #include "game/food/inventory.h"
 #include "game/food/oborona_kurbo_zoze.h"
+#include "game/night/interlude.h"
+#include "game/night/music_box.h"
 #include "game/night/room_controls.h"
+#include "game/night/zoze_enemy.h"
 #include "tests/game/night/night_rig.h"
 
 namespace hn::test {
@@ -32,8 +35,13 @@ protected:
         loadScene(index);
         ASSERT_TRUE(CCTV::instance);
         CCTV::instance->otrav = poisoned;
-        if (OboronaKurboZoze* visitors = OboronaKurboZoze::instance.get(); visitors && poisoned)
-            visitors->setEnabled(false);
+        if (!poisoned) return;
+        // The other threats stay out of it too: they never start.
+        if (OboronaKurboZoze* c = OboronaKurboZoze::instance.get()) c->setEnabled(false);
+        if (TimerShkatulka* c = TimerShkatulka::instance.get()) c->setEnabled(false);
+        if (skibidiDopTimer* c = skibidiDopTimer::instance.get()) c->setEnabled(false);
+        if (ZozeEnemy* c = ZozeEnemy::instance.get()) c->setEnabled(false);
+        if (DefenseKurboManag* c = DefenseKurboManag::instance.get()) c->setEnabled(false);
     }
     /// Runs until the first scene load, at most `seconds`; true when one happened.
     bool runUntilLoad(double seconds) {
