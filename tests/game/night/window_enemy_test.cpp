@@ -141,8 +141,11 @@ TEST_F(WindowEnemyTest, WinDuringAVisitSparesThePlayer) {
     run(30.2);
     clock->gameWinner = true;
     clock->gameWin();
-    run(16);
+    run(9.5);  // the win loads the menu 10 s after it, which unloads this room
     EXPECT_FALSE(death->lose);
+    Ref<deathScream> held(death);
+    run(6.5);  // past the visit's wait
+    EXPECT_FALSE(held && held->lose);
     EXPECT_FALSE(prefs.hasKey("deathCount"));
 }
 
