@@ -43,21 +43,9 @@
 #include "game/render/room_school_visibility.h"
 #include "tools/bake/visibility_baker.h"
 
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
+#include "bench/counting_allocator.h"
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+using hn::bench::g_allocations;
 
 using namespace hn;
 

@@ -22,23 +22,9 @@
 #include "engine/services/player_prefs.h"
 #include "game/night/cctv.h"
 
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
+#include "bench/counting_allocator.h"
 
-// The counting allocator pairs malloc with free; GCC cannot see that through the replaced operators.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+using hn::bench::g_allocations;
 
 using namespace hn;
 

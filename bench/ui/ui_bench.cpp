@@ -22,20 +22,9 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
+#include "bench/counting_allocator.h"
 
-// The counting allocator pairs malloc with free; GCC cannot see that through the replaced operators.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using hn::bench::g_allocations;
 
 namespace hn {
 namespace {
@@ -104,13 +93,13 @@ void BM_UiMenuFrame(benchmark::State& state) {
     };
     for (int i = 0; i < 120; ++i) frame();  // warm-up: glyphs, vector capacities
 
-    long before = g_allocations.load();
+    uint64_t before = g_allocations.load();
     int64_t frames = 0;
     for (auto _ : state) {
         frame();
         ++frames;
     }
-    long allocs = g_allocations.load() - before;
+    uint64_t allocs = g_allocations.load() - before;
     state.counters["allocs_per_frame"] =
         frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
     state.counters["ui_vertices"] =

@@ -27,6 +27,10 @@ bool orderLess(const Component* a, const Component* b) {
 TimeState& Time::state() { return g_current ? g_current->time() : g_fallbackTime; }
 
 Engine::Engine() : input_(std::make_unique<Input>()) {
+    // The two lists trade places every frame; each holds the most routines ever due in one frame, so room
+    // for a good many up front keeps a busier frame than any before from allocating.
+    dueRoutines_.reserve(1024);
+    polledRoutines_.reserve(1024);
     previous_ = g_current;
     g_current = this;
 }
