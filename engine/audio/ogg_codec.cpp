@@ -11,11 +11,11 @@
 // is freed when the decode ends (its own allocator, whose arena mode mishandles sizes that wrap, is not used).
 namespace {
 thread_local std::unordered_set<void*>* g_vorbisBlocks = nullptr;
-// Blocks come zeroed, and a pointer the decoder never got from us is not freed: on a failed open it frees
-// every entry of a comment table it filled only in part.
 // A size past any real stream's needs is a damaged count (often a negative int made unsigned): refused as out of
 // memory, which every caller in the decoder handles.
 constexpr std::size_t kMaxBlock = std::size_t(1) << 30;
+// Blocks come zeroed, and a pointer the decoder never got from us is not freed: on a failed open it frees
+// every entry of a comment table it filled only in part.
 void* vorbisMalloc(std::size_t n) {
     if (n > kMaxBlock) return nullptr;
     void* p = std::calloc(1, n);
@@ -89,10 +89,10 @@ namespace hn {
 namespace {
 
 // The decoder trusts the comment header's counts: a count it cannot allocate leaves it walking a null
-// table on the failed open's cleanup. The header is read here first, from the packets of the first
-// stream's pages, and every count must fit in the bytes the packet holds.
+// table on the failed open's cleanup. The header (the second packet) is read here first, from the pages in
+// file order whatever their serial numbers, as the decoder reads them, and every count must fit in the
+// bytes the packet holds.
 bool commentHeaderFits(std::span<const std::uint8_t> b) {
-    // Pages are read in file order whatever their serial numbers, as the decoder reads them.
     std::vector<std::uint8_t> packet;
     int packetIndex = 0;
     std::size_t at = 0;
