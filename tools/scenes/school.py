@@ -38,6 +38,8 @@ CW = 2.0          # half width of the corridors
 STAIR_Z0, LANDING_Z, STAIR_Z1 = 36.0, 41.5, 44.0
 LANDING_Y = 2.6
 FS_X0, FS_Z1, FS_LANDING = 8.0, -1.5, -7.0   # the front stairs: west edge, top end, landing edge
+DOOR_Z = 7.5      # the middle of the double doors of classrooms 1A and 2A
+DOOR_H = 2.4      # their doorways' height: 2.1 m leaves under a transom
 
 WALL = "#5d665c"
 WALL_LOW = "#34403a"
@@ -220,9 +222,11 @@ def stairs(s):
 def corridor_walls(s):
     """The walls of both corridors with their door gaps (z0, z1, height)."""
     parts = []
-    west1 = [(7.0, 8.0, 2.1), (21.0, 22.0, 2.1)]
+    # Classrooms 1A and 2A have double doors the mobs open, with a transom over them: the navmesh needs 2 m
+    # of width and more than 2 m of height to keep a lane through a doorway.
+    west1 = [(DOOR_Z - 1, DOOR_Z + 1, DOOR_H), (21.0, 22.0, 2.1)]
     east1 = [(9.0, 12.0, 2.6), (25.0, 26.0, 2.1)]  # the canteen, the storeroom
-    west2 = [(7.0, 8.0, 2.1), (21.0, 23.0, 2.6)]
+    west2 = [(DOOR_Z - 1, DOOR_Z + 1, DOOR_H), (21.0, 23.0, 2.6)]
     east2 = [(4.0, 6.0, 2.6), (19.0, 22.0, 2.6)]  # the east room, classroom 2C
     parts += wall_x(s, "CorrWestF1", -CW, 0, STAIR_Z0, 0, F2 - SLAB, west1)
     parts += wall_x(s, "CorrEastF1", CW, 0, STAIR_Z0, 0, F2 - SLAB, east1)
@@ -426,7 +430,9 @@ def mob(s, oid, m, kind, speed, radius, pos):
 
 def waypoints(s):
     pts = [(0, F2, 4), (10, F2, 6), (0, 0, 4), (0, 0, 18), (0, 0, 32), (7, 0, 15), (-6, 0, -5), (6, 0, -5),
-           (0, F2, 18), (0, F2, 32), (7, F2, 24), (0, LANDING_Y, 42.8)]
+           (0, F2, 18), (0, F2, 32), (7, F2, 24), (0, LANDING_Y, 42.8),
+           # Deep in classrooms 1A and 2A, behind their doors (a point counts as reached 5 m away).
+           (-9, 0, DOOR_Z), (-9, F2, DOOR_Z)]
     return group(s, "Waypoints", [obj(s, "Wayp", [], pos=p, tag="wayp") for p in pts])
 
 
@@ -780,6 +786,39 @@ def merge_texts(path, table):
         f.write("\n".join(body + ["}"]) + "\n")
 
 
+def door_assets():
+    """The second leaf of a double door hangs on the other jamb: it swings the other way to open to the same
+    side as the first."""
+    swing = 100
+    clip("anim/school_door_mirror_shut.clip.json", 0.1, [("", "rotation", [[0, 0, 0, 0]])])
+    clip("anim/school_door_mirror_open.clip.json", 0.5, [("", "rotation", [[0, 0, 0, 0], [0.5, 0, swing, 0]])])
+    clip("anim/school_door_mirror_closing.clip.json", 0.5, [("", "rotation", [[0, 0, swing, 0], [0.5, 0, 0, 0]])])
+    corridor.door_states(["school_door_mirror_shut", "school_door_mirror_open", "school_door_mirror_closing"],
+                         "anim/school_door_mirror.controller.json")
+
+
+def mob_doors(s, room, oid, centre, yaw):
+    """A double door the mobs open: two leaves meeting in the middle of a 2 m doorway (local x from -1 to 1),
+    both swinging to local +z, and a zone on either side that opens both when a mob walks in. The player
+    uses each leaf on its own. Each leaf is a kinematic body: it moves, and the navmesh is baked from the
+    static colliders only, so a closed leaf leaves the way through the doorway on the mesh."""
+    leaves = []
+    for side, (x, leaf_yaw) in (("L", (-1.0, 0)), ("R", (1.0, 180))):
+        frame = corridor.door(s, "Door" + room + side, oid + side, [x, 0, 0], leaf_yaw, "Door")
+        leaf = frame["children"][0]
+        leaf["components"].append(comp("Rigidbody", isKinematic=True, useGravity=False))
+        if side == "R":
+            next(c for c in leaf["components"] if c["type"] == "Animator")["controller"] = \
+                "anim/school_door_mirror.controller.json"
+        leaves.append(frame)
+    # The transom is only seen: a collider there would lower the doorway for the navmesh again.
+    transom = box(s, "Transom", [0, (2.1 + DOOR_H) / 2, 0], [2.0, DOOR_H - 2.1, 0.04], "#3a4650")
+    openers = [comp("triggerMobDoor", doorScript=f"#{oid}{side}") for side in "LR"]
+    zones = [zone(s, "MobDoorZoneIn", [0, 1.2, 1.0], [2.4, 2.4, 1.6], openers),
+             zone(s, "MobDoorZoneOut", [0, 1.2, -0.5], [2.4, 2.4, 0.8], [dict(c) for c in openers])]
+    return group(s, "Doors" + room, leaves + [transom] + zones, pos=centre, rot=[0, yaw, 0])
+
+
 def sign(s, key, pos, yaw, color="#c8d0c0"):
     return obj(s, "Sign", [comp("TextMesh", text="", fontSize=48, characterSize=0.06, anchor="MiddleCenter",
                                 alignment="Center", color=color), comp("MeshTextLocalization", key=key)],
@@ -791,6 +830,7 @@ def school_scene():
     s.includes.append("scenes/templates/kit_rig.json")
     corridor.write_assets()
     wardrobe_assets()
+    door_assets()
     character_assets()
     terrain_assets()
     s.templates = [
@@ -798,12 +838,13 @@ def school_scene():
         {"id": "schoolBareTree", "name": "BareTree", "model": "models/tree_bare.glb", "components": []},
     ]
 
-    # Doors: ordinary ones to classrooms 1A and 2A and the storeroom, a key door to classroom 1B.
+    # Doors: double doors the mobs open to classrooms 1A and 2A, an ordinary one to the storeroom, a key door
+    # to classroom 1B.
     doors = [
-        corridor.door(s, "Door1A", "door1A", [-CW + 0.04, 0, 7.0], -90, "Door"),
+        mob_doors(s, "1A", "door1A", [-CW + 0.04, 0, DOOR_Z], -90),
         corridor.door(s, "Door1B", "door1B", [-CW + 0.04, 0, 21.0], -90, "DoorKey",
                       {"podskazka": "#lockedHint", "iconKey": "#keyIcon"}),
-        corridor.door(s, "Door2A", "door2A", [-CW + 0.04, F2, 7.0], -90, "Door"),
+        mob_doors(s, "2A", "door2A", [-CW + 0.04, F2, DOOR_Z], -90),
         corridor.door(s, "DoorStore", "doorStore", [CW - 0.04, 0, 26.0], 90, "Door"),
     ]
     key_giver = obj(s, "KeyFound", [comp("GetKey", doorkey="#door1B")], active=False, oid="keyFound")

@@ -1,11 +1,13 @@
 // The shipped school day (scene 1): the stage each start opens, the mobs and the zones that hold them, and
 // the way a caught player takes through the test panel.
 
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/character_controller.h"
 #include "engine/ui/canvas_group.h"
 #include "game/day/game_manager.h"
 #include "game/day/kontrolnaya.h"
 #include "game/day/school_mobs.h"
+#include "game/player/doors.h"
 #include "game/player/hp_druzhok.h"
 #include "tests/game/day/day_fixture.h"
 
@@ -94,6 +96,60 @@ TEST_F(DaySceneTest, ACatchFreezesThePlayerAndShowsTheTestUntilItsEnd) {
     EXPECT_FALSE(on("TestPanel"));
     EXPECT_TRUE(engine.findWithTag("Player1")->getComponent<CharacterController>()->enabled());
     EXPECT_FALSE(hp->auich->getComponent<AI_UCH>()->stop);
+}
+
+// Classrooms 1A and 2A have double doors on the mobs' patrols: a mob sent to the point deep inside walks up
+// to the closed doors, opens both, walks in, and opens them again on its way out after the player closed them.
+TEST_F(DaySceneTest, AMobOpensTheClosedClassroomDoorsOnItsWayInAndOut) {
+    struct Case {
+        const char* room;
+        float floorY;
+    } cases[] = {{"1A", 0.0f}, {"2A", 5.2f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        prefs.deleteAll();
+        start(-1, -1);
+        // Only the teacher walks: nobody else opens the doors meanwhile.
+        GameObject* teacher = engine.find("Teacher");
+        ASSERT_NE(teacher, nullptr);
+        for (GameObject* m : engine.findGameObjectsWithTag("mob"))
+            if (m != teacher) m->setActive(false);
+        auto waypointAt = [&](Vec3 p) -> GameObject* {
+            for (GameObject* w : engine.findGameObjectsWithTag("wayp"))
+                if ((w->transform().position() - p).length() < 0.1f) return w;
+            return nullptr;
+        };
+        GameObject* inside = waypointAt({-9, c.floorY, 7.5f});
+        GameObject* corridor = waypointAt({0, c.floorY, 18});
+        ASSERT_TRUE(inside && corridor);
+        auto leaf = [&](const char* side) -> Door* {
+            std::string door = std::string("Door") + c.room + side;
+            GameObject* o = engine.find((std::string("Doors") + c.room + "/" + door + "Frame/" + door).c_str());
+            return o ? o->getComponent<Door>() : nullptr;
+        };
+        Door* left = leaf("L");
+        Door* right = leaf("R");
+        ASSERT_TRUE(left && right);
+        EXPECT_FALSE(left->openBool || right->openBool);
+
+        auto* mob = teacher->getComponent<AI_UCH>();
+        ASSERT_TRUE(teacher->getComponent<NavMeshAgent>()->warp({0, c.floorY, 10.5f}));
+        mob->waypoints = {inside};
+        mob->indexWayp = 0;
+        run(6);
+        EXPECT_TRUE(left->openBool && right->openBool);
+        EXPECT_LT(teacher->transform().position().x, -4.5f);  // well inside the room
+
+        // The player's use still toggles each leaf; a mob away from the zones leaves them shut.
+        left->Interact();
+        right->Interact();
+        run(1);
+        EXPECT_FALSE(left->openBool || right->openBool);
+        mob->waypoints = {corridor};
+        run(6);
+        EXPECT_TRUE(left->openBool && right->openBool);
+        EXPECT_GT(teacher->transform().position().x, -1.0f);  // back out in the corridor
+    }
 }
 
 }  // namespace
