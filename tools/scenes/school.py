@@ -40,6 +40,7 @@ LANDING_Y = 2.6
 FS_X0, FS_Z1, FS_LANDING = 8.0, -1.5, -7.0   # the front stairs: west edge, top end, landing edge
 DOOR_Z = 7.5      # the middle of the double doors of classrooms 1A and 2A
 DOOR_H = 2.4      # their doorways' height: 2.1 m leaves under a transom
+STAIR_DOOR_Z = 35.8   # the back stairwell's double doors on both floors, where the corridors end
 
 WALL = "#5d665c"
 WALL_LOW = "#34403a"
@@ -200,8 +201,12 @@ def front_stairs(s):
 
 
 def stairs(s):
-    """A switchback: ramp A (east half) up to the landing, ramp B (west half) on up to floor 2."""
+    """A switchback: ramp A (east half) up to the landing, ramp B (west half) on up to floor 2. The corridors
+    end in the stairwell's walls, with a double doorway before each flight."""
     parts = [
+        *wall_z(s, "WallStairDoor", STAIR_DOOR_Z, -CW + 0.1, CW - 0.1, 0, F2 - SLAB, [(-0.1, CW - 0.1, DOOR_H)]),
+        *wall_z(s, "WallStairDoor", STAIR_DOOR_Z, -CW + 0.1, CW - 0.1, F2, ROOF, [(-CW + 0.1, 0.1, DOOR_H)],
+                WALL_F2),
         ramp(s, "RampA", 0.1, CW, STAIR_Z0, 0.0, LANDING_Z, LANDING_Y),
         slab(s, "Landing", -CW, CW, LANDING_Z, STAIR_Z1, LANDING_Y, "#5a5048"),
         ramp(s, "RampB", -CW, -0.1, STAIR_Z0, F2, LANDING_Z, LANDING_Y),
@@ -797,7 +802,7 @@ def door_assets():
                          "anim/school_door_mirror.controller.json")
 
 
-def mob_doors(s, room, oid, centre, yaw):
+def mob_doors(s, room, oid, centre, yaw, opener="triggerMobDoor"):
     """A double door the mobs open: two leaves meeting in the middle of a 2 m doorway (local x from -1 to 1),
     both swinging to local +z, and a zone on either side that opens both when a mob walks in. The player
     uses each leaf on its own. Each leaf is a kinematic body: it moves, and the navmesh is baked from the
@@ -813,7 +818,8 @@ def mob_doors(s, room, oid, centre, yaw):
         leaves.append(frame)
     # The transom is only seen: a collider there would lower the doorway for the navmesh again.
     transom = box(s, "Transom", [0, (2.1 + DOOR_H) / 2, 0], [2.0, DOOR_H - 2.1, 0.04], "#3a4650")
-    openers = [comp("triggerMobDoor", doorScript=f"#{oid}{side}") for side in "LR"]
+    field = "doorScript" if opener == "triggerMobDoor" else "doorscript"
+    openers = [comp(opener, **{field: f"#{oid}{side}"}) for side in "LR"]
     zones = [zone(s, "MobDoorZoneIn", [0, 1.2, 1.0], [2.4, 2.4, 1.6], openers),
              zone(s, "MobDoorZoneOut", [0, 1.2, -0.5], [2.4, 2.4, 0.8], [dict(c) for c in openers])]
     return group(s, "Doors" + room, leaves + [transom] + zones, pos=centre, rot=[0, yaw, 0])
@@ -838,13 +844,16 @@ def school_scene():
         {"id": "schoolBareTree", "name": "BareTree", "model": "models/tree_bare.glb", "components": []},
     ]
 
-    # Doors: double doors the mobs open to classrooms 1A and 2A, an ordinary one to the storeroom, a key door
-    # to classroom 1B.
+    # Doors: double doors the mobs open to classrooms 1A and 2A and to the back stairs on both floors, an
+    # ordinary one to the storeroom, a key door to classroom 1B.
     doors = [
         mob_doors(s, "1A", "door1A", [-CW + 0.04, 0, DOOR_Z], -90),
         corridor.door(s, "Door1B", "door1B", [-CW + 0.04, 0, 21.0], -90, "DoorKey",
                       {"podskazka": "#lockedHint", "iconKey": "#keyIcon"}),
         mob_doors(s, "2A", "door2A", [-CW + 0.04, F2, DOOR_Z], -90),
+        # The stairwell's doors swing out into the corridors (the flights start right behind them).
+        mob_doors(s, "Stairs1", "doorStairs1", [0.9, 0, STAIR_DOOR_Z], 180, "autoDoorScript"),
+        mob_doors(s, "Stairs2", "doorStairs2", [-0.9, F2, STAIR_DOOR_Z], 180, "autoDoorScript"),
         corridor.door(s, "DoorStore", "doorStore", [CW - 0.04, 0, 26.0], 90, "Door"),
     ]
     key_giver = obj(s, "KeyFound", [comp("GetKey", doorkey="#door1B")], active=False, oid="keyFound")
@@ -922,7 +931,7 @@ def school_scene():
     locker_rows = (lockers(s, CW - 0.1, 27.0, 34.5, 0, -90) + lockers(s, -CW + 0.1, 30.0, 34.8, 0, 90) +
                    lockers(s, CW - 0.1, 6.5, 12.0, F2, -90) + lockers(s, CW - 0.1, 23.0, 34.8, F2, -90))
     # A text mesh reads from the side its object faces away from: each sign turns its back to the wall.
-    signs = [sign(s, "day.sign.canteen", [CW - 0.12, 2.9, 10.5], 90), sign(s, "day.sign.stairs", [0, 3.0, 35.85], 0),
+    signs = [sign(s, "day.sign.canteen", [CW - 0.12, 2.9, 10.5], 90), sign(s, "day.sign.stairs", [0.9, 3.0, STAIR_DOOR_Z - 0.12], 0),
              sign(s, "day.sign.exit", [0, 2.85, Z0 + 0.2], 180, "#60ff70"),
              box(s, "ExitLight", [0, 2.72, Z0 + 0.2], [0.9, 0.22, 0.05], "#103010", flags=("emissive",))]
     hall = [box(s, "Bench", [-7, 0.45, -9.3], [2.4, 0.08, 0.4], "#5a4634", collider=True)]

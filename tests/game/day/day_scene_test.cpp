@@ -98,15 +98,22 @@ TEST_F(DaySceneTest, ACatchFreezesThePlayerAndShowsTheTestUntilItsEnd) {
     EXPECT_FALSE(hp->auich->getComponent<AI_UCH>()->stop);
 }
 
-// Classrooms 1A and 2A have double doors on the mobs' patrols: a mob sent to the point deep inside walks up
-// to the closed doors, opens both, walks in, and opens them again on its way out after the player closed them.
-TEST_F(DaySceneTest, AMobOpensTheClosedClassroomDoorsOnItsWayInAndOut) {
+// The double doors on the mobs' patrols (classrooms 1A and 2A, the back stairwell on both floors): a mob
+// sent to a point behind the closed doors walks up to them, opens both leaves and walks through, and opens
+// them again on its way back after the player closed them.
+TEST_F(DaySceneTest, AMobOpensClosedDoorsOnItsWayThroughAndBack) {
     struct Case {
-        const char* room;
-        float floorY;
-    } cases[] = {{"1A", 0.0f}, {"2A", 5.2f}};
+        const char* doors;
+        Vec3 centre, inward;  // the doorway's middle, and the way through it towards `behind`
+        Vec3 from, behind, back;
+    } cases[] = {
+        {"1A", {-1.96f, 0, 7.5f}, {-1, 0, 0}, {0, 0, 10.5f}, {-9, 0, 7.5f}, {0, 0, 18}},
+        {"2A", {-1.96f, 5.2f, 7.5f}, {-1, 0, 0}, {0, 5.2f, 10.5f}, {-9, 5.2f, 7.5f}, {0, 5.2f, 18}},
+        {"Stairs1", {0.9f, 0, 35.8f}, {0, 0, 1}, {0, 0, 30}, {0, 2.6f, 42.8f}, {0, 0, 18}},
+        {"Stairs2", {-0.9f, 5.2f, 35.8f}, {0, 0, 1}, {0, 5.2f, 30}, {0, 2.6f, 42.8f}, {0, 5.2f, 18}},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.room);
+        SCOPED_TRACE(c.doors);
         prefs.deleteAll();
         start(-1, -1);
         // Only the teacher walks: nobody else opens the doors meanwhile.
@@ -119,36 +126,37 @@ TEST_F(DaySceneTest, AMobOpensTheClosedClassroomDoorsOnItsWayInAndOut) {
                 if ((w->transform().position() - p).length() < 0.1f) return w;
             return nullptr;
         };
-        GameObject* inside = waypointAt({-9, c.floorY, 7.5f});
-        GameObject* corridor = waypointAt({0, c.floorY, 18});
-        ASSERT_TRUE(inside && corridor);
+        GameObject* behind = waypointAt(c.behind);
+        GameObject* back = waypointAt(c.back);
+        ASSERT_TRUE(behind && back);
         auto leaf = [&](const char* side) -> Door* {
-            std::string door = std::string("Door") + c.room + side;
-            GameObject* o = engine.find((std::string("Doors") + c.room + "/" + door + "Frame/" + door).c_str());
+            std::string door = std::string("Door") + c.doors + side;
+            GameObject* o = engine.find(std::string("Doors") + c.doors + "/" + door + "Frame/" + door);
             return o ? o->getComponent<Door>() : nullptr;
         };
         Door* left = leaf("L");
         Door* right = leaf("R");
         ASSERT_TRUE(left && right);
         EXPECT_FALSE(left->openBool || right->openBool);
+        auto through = [&] { return dot(teacher->transform().position() - c.centre, c.inward); };
 
         auto* mob = teacher->getComponent<AI_UCH>();
-        ASSERT_TRUE(teacher->getComponent<NavMeshAgent>()->warp({0, c.floorY, 10.5f}));
-        mob->waypoints = {inside};
+        ASSERT_TRUE(teacher->getComponent<NavMeshAgent>()->warp(c.from));
+        mob->waypoints = {behind};
         mob->indexWayp = 0;
         run(6);
         EXPECT_TRUE(left->openBool && right->openBool);
-        EXPECT_LT(teacher->transform().position().x, -4.5f);  // well inside the room
+        EXPECT_GT(through(), 2.0f);
 
         // The player's use still toggles each leaf; a mob away from the zones leaves them shut.
         left->Interact();
         right->Interact();
         run(1);
         EXPECT_FALSE(left->openBool || right->openBool);
-        mob->waypoints = {corridor};
+        mob->waypoints = {back};
         run(6);
         EXPECT_TRUE(left->openBool && right->openBool);
-        EXPECT_GT(teacher->transform().position().x, -1.0f);  // back out in the corridor
+        EXPECT_LT(through(), -0.8f);
     }
 }
 
