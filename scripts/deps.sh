@@ -4,6 +4,7 @@ set -euo pipefail
 PKGS=(cmake ninja-build g++ pkg-config
       libsdl2-dev libepoxy-dev libfreetype-dev libstb-dev libopenal-dev
       libbullet-dev librecast-dev nlohmann-json3-dev libtinygltf-dev
+      libmeshoptimizer-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-dejavu-core xvfb)
 missing=()

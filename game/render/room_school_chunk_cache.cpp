@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_optimize.h"
 #include "game/render/room_school_render_chunks.h"
 
 namespace hn {
@@ -170,6 +171,9 @@ std::shared_ptr<Mesh> RoomSchoolRenderChunks::Combine(const Chunk& chunk, bool f
     mesh->name = far ? "School chunk far" : "School chunk near";
     mesh->setIndexFormat(IndexFormat::UInt16);
     if (!mesh->combineMeshes(entries, true, true, true, error)) return nullptr;
+    // The combine copies every vertex of each source, also those only other submeshes use: the reorder drops
+    // them and puts the triangles in vertex cache order (a few microseconds for a chunk).
+    optimizeMeshForDrawing(*mesh);
     mesh->uploadMeshData(true);
     return mesh;
 }

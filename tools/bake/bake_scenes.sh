@@ -9,8 +9,9 @@ python3 tools/scenes/night.py
 "$BAKE" --scene 2 --fixed assets/visibility/RoomNight.fixed.json
 "$BAKE" --scene 5 --fixed assets/visibility/CustomNight.fixed.json
 python3 tools/scenes/night.py
-# Scene 1: the rendering object, the school table and the chunks' matrices, then the object again with them.
+# Scene 1: the rendering object, the school table, the chunks' matrices and the props' far meshes, then the
+# object again with them.
 python3 tools/bake/school_rendering.py
 "$BAKE" --scene 1 --school visibility/school.hnvis --chunks assets/visibility/day.chunks.json \
-  --layers 0.5,2.5,4.5,6.5,8.5 --height 2
+  --far-meshes models/far --layers 0.5,2.5,4.5,6.5,8.5 --height 2
 python3 tools/bake/school_rendering.py

@@ -1,14 +1,20 @@
 // hn-bake: bakes the per-camera visibility data of a shipped scene.
 //
-//   hn-bake --scene N [--school ASSET] [--fixed FILE] [--chunks FILE] [--layers Y0,Y1,...] [--height H]
-//           [--assets DIR]
+//   hn-bake --scene N [--school ASSET] [--fixed FILE] [--chunks FILE] [--far-meshes FOLDER]
+//           [--layers Y0,Y1,...] [--height H] [--assets DIR]
 //
 // --school writes the school visibility table (asset name, e.g. visibility/school.hnvis) of the scene's
 // RoomSchoolVisibility from its targets and blockers. --fixed writes, for every RoomFixedCameraVisibility,
 // the baked transforms of its visuals and blockers and each view's hidden indices; --chunks writes, for every
 // RoomSchoolRenderChunks, each source's matrix and lightmap scale-offset. Those two go to JSON files that the
-// scene generators read back (tools/bake/bakedata.py), matched by order and object names.
+// scene generators read back (tools/bake/bakedata.py), matched by order and object names. --far-meshes
+// simplifies every mesh of each model the chunks' props come from and writes them, in the model's mesh
+// order, to FOLDER/<model file> under the assets (models/far: "models/far/desk.glb#mesh0" is the far mesh
+// of "models/desk.glb#mesh0"); the generator names them as the props' far meshes where they are smaller.
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <set>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -19,11 +25,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/scene/assets.h"
+#include "engine/model/model.h"
 #include "engine/scene/field_path.h"
 #include "engine/scene/scene_loader.h"
 #include "game/render/room_fixed_camera_visibility.h"
 #include "game/render/room_school_render_chunks.h"
 #include "game/render/room_school_visibility.h"
+#include "tools/bake/far_mesh.h"
 #include "tools/bake/visibility_baker.h"
 
 using namespace hn;
@@ -47,8 +55,8 @@ bool writeText(const std::string& path, const std::string& text) {
 }
 
 int usage() {
-    std::cerr << "usage: hn-bake --scene N [--school ASSET] [--fixed FILE] [--chunks FILE] [--layers Y0,Y1,...] "
-                 "[--height H]\n";
+    std::cerr << "usage: hn-bake --scene N [--school ASSET] [--fixed FILE] [--chunks FILE] [--far-meshes FOLDER] "
+                 "[--layers Y0,Y1,...] [--height H]\n";
     return 2;
 }
 
@@ -56,7 +64,7 @@ int usage() {
 
 int main(int argc, char** argv) {
     int scene = -1;
-    std::string school, fixed, chunks, assets = HN_ASSETS_DIR;
+    std::string school, fixed, chunks, farMeshes, assets = HN_ASSETS_DIR;
     bake::SchoolGrid grid;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -65,6 +73,7 @@ int main(int argc, char** argv) {
         else if (a == "--school") school = next();
         else if (a == "--fixed") fixed = next();
         else if (a == "--chunks") chunks = next();
+        else if (a == "--far-meshes") farMeshes = next();
         else if (a == "--assets") assets = next();
         else if (a == "--threads") grid.threads = std::atoi(next().c_str());
         else if (a == "--height") grid.height = std::stof(next());
@@ -74,7 +83,7 @@ int main(int argc, char** argv) {
             for (std::string y; std::getline(ss, y, ',');) grid.minY.push_back(std::stof(y));
         } else return usage();
     }
-    if (scene < 0 || (school.empty() && fixed.empty() && chunks.empty())) return usage();
+    if (scene < 0 || (school.empty() && fixed.empty() && chunks.empty() && farMeshes.empty())) return usage();
 
     app::registerAllTypes();
     Engine engine;
@@ -141,6 +150,41 @@ int main(int argc, char** argv) {
             out["components"].push_back(j);
         }
         if (!writeText(chunks, out.dump(1) + "\n")) return std::cerr << "cannot write " << chunks << "\n", 1;
+    }
+    if (!farMeshes.empty()) {
+        std::set<std::string> files;
+        for (auto* c : engine.findObjectsOfType<RoomSchoolRenderChunks>(true))
+            for (auto& ch : c->chunks)
+                for (auto& s : ch.sources) {
+                    std::string file, part;
+                    if (Model::splitPart(Assets::nameOf(s.nearMesh.get()), file, part)) files.insert(file);
+                }
+        for (const std::string& file : files) {
+            std::string err;
+            auto model = Assets::load<Model>(file, err);
+            if (!model) return std::cerr << err << "\n", 1;
+            std::vector<std::shared_ptr<Mesh>> far;
+            int before = 0, after = 0;
+            float worst = 0;
+            for (const auto& m : model->meshes) {
+                float e = 0;
+                auto f = bake::simplifyForDistance(*m, {}, &e);
+                if (!f) return std::cerr << file << ": mesh '" << m->name << "' cannot be simplified\n", 1;
+                before += m->triangleCount();
+                after += f->triangleCount();
+                worst = std::max(worst, e);
+                far.push_back(f);
+            }
+            const std::string out = farMeshes + "/" + file.substr(file.rfind('/') + 1);
+            if (after == before) {  // nothing to gain: the props keep their own meshes
+                std::filesystem::remove(root + "/" + out);
+                std::printf("%s: %d triangles, none to spare\n", out.c_str(), before);
+                continue;
+            }
+            std::filesystem::create_directories(std::filesystem::path(root + "/" + out).parent_path());
+            if (!writeText(root + "/" + out, bake::farMeshGlb(far))) return std::cerr << "cannot write " << out << "\n", 1;
+            std::printf("%s: %d -> %d triangles, within %.4f m\n", out.c_str(), before, after, static_cast<double>(worst));
+        }
     }
     return 0;
 }

@@ -4,7 +4,9 @@ RoomSchoolVisibility and RoomSchoolRenderChunks to assets/scenes/day.json.
 Targets are the scene's static renderers (a MeshFilter and MeshRenderer, or a rigid mesh node of a model,
 active from the start, nothing on them or above them that moves or animates them); blockers are the static
 walls, floors and ceilings among them (boxes); chunks group the other static props of one material (and one
-model) by 8 m squares of each storey. The
+model) by 12 m squares of each storey. A prop's far mesh is its model's mesh in models/far/ (simplified by
+hn-bake --far-meshes) where that one has fewer triangles; boxes are their own far mesh. Models with levels of
+detail are left out of the chunks: their LOD group already picks a level by distance. The
 numbers come from hn-bake (tools/bake/bake_scenes.sh runs the whole round): the table in
 assets/visibility/school.hnvis, the chunks' matrices in assets/visibility/day.chunks.json.
 
@@ -56,6 +58,34 @@ def glb_json(model):
     return _glb_cache[model]
 
 
+def has_lods(model):
+    """True when the import gives the model an LOD group (top nodes named "<name>_LOD<i>")."""
+    g = glb_json(model)
+    nodes = g.get("nodes", [])
+    tops = g.get("scenes", [{"nodes": list(range(len(nodes)))}])[g.get("scene", 0)].get("nodes", [])
+    return any(re.search(r"_LOD\d+$", nodes[i].get("name", "")) for i in tops)
+
+
+def far_mesh(mesh):
+    """The far mesh named for a model mesh ("models/x.glb#mesh<i>" -> "models/far/x.glb#mesh<i>") when that
+    file holds it with fewer triangles, else the mesh itself."""
+    if "#mesh" not in mesh:
+        return mesh
+    model, part = mesh.split("#")
+    far_model = "models/far/" + os.path.basename(model)
+    if not os.path.exists(os.path.join(ASSETS, far_model)):
+        return mesh
+    i = int(part[len("mesh"):])
+
+    def indices(g):
+        if i >= len(g.get("meshes", [])):
+            return None
+        return sum(g["accessors"][p["indices"]]["count"] for p in g["meshes"][i]["primitives"] if "indices" in p)
+
+    near, far = indices(glb_json(model)), indices(glb_json(far_model))
+    return "%s#%s" % (far_model, part) if near and far and far < near else mesh
+
+
 def model_parts(model):
     """(node path, mesh name, material names) of every rigid mesh node of a model, named as the engine names
     the objects it makes of them (a missing name is node<i>, "/" becomes "_", repeated siblings get _2...)."""
@@ -104,10 +134,11 @@ def static_renderers(objects):
                                 "materials": mr.get("materials") or mr.get("sharedMaterials") or [], "pos": pos,
                                 "primitive": str(mf["mesh"]).startswith("prim:") and mf["mesh"] == "prim:cube"})
                 if "model" in o:
+                    lods = has_lods(o["model"])
                     for path, mesh, mats, tr in model_parts(o["model"]):
                         out.append({"ref": "#%s/%s" % (o["id"], path), "name": path.split("/")[-1], "mesh": mesh,
                                     "materials": mats, "pos": [pos[i] + tr[i] for i in range(3)],
-                                    "primitive": False})
+                                    "primitive": False, "lod": lods})
             walk(o.get("children", []), pos, mov, act)
 
     walk(objects, [0, 0, 0], False, True)
@@ -123,7 +154,9 @@ def build(objects):
     for r in statics:
         # Walls, floors and ceilings stay single: other props lie flush with them, and which of two faces in
         # one plane shows depends on the order they are drawn in.
-        if r["ref"] in walls or len(r["materials"]) != 1:
+        # A level of a model with an LOD group is drawn only when the group picks it: combining it would draw
+        # every level at once.
+        if r["ref"] in walls or len(r["materials"]) != 1 or r.get("lod"):
             continue
         key = (r["materials"][0], r["mesh"].split("#")[0] if "#" in r["mesh"] else "prim",
                int(r["pos"][0] // CHUNK_SQUARE), int(r["pos"][2] // CHUNK_SQUARE), int(r["pos"][1] // STOREY))
@@ -142,7 +175,7 @@ def build(objects):
         fits = bc is not None and [s["name"] for s in bc["sources"]] == [p["name"] for p in props]
         sources = []
         for i, p in enumerate(props):
-            sources.append({"renderer": p["ref"], "nearMesh": p["mesh"], "farMesh": p["mesh"],
+            sources.append({"renderer": p["ref"], "nearMesh": p["mesh"], "farMesh": far_mesh(p["mesh"]),
                             "matrix": bc["sources"][i]["matrix"] if fits else IDENTITY,
                             "lightmapST": bc["sources"][i]["lightmapST"] if fits else [1, 1, 0, 0]})
         out.append({"sources": sources, "material": material, "lightmapIndex": -1})

@@ -1,7 +1,11 @@
 // Mesh combining into 16-bit meshes, per-renderer property blocks and lightmapped draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "engine/render/draw_context.h"
+#include "engine/render/mesh_optimize.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/texture.h"
 #include "tests/engine/render/render_test_util.h"
@@ -91,6 +95,79 @@ TEST_F(MeshCombine, PropertyBlockColourAndLightmapReachTheDrawItem) {
     EXPECT_EQ(module().frame().passes[0].items[0].lightmap, nullptr);
     EXPECT_EQ(module().frame().passes[0].items[0].material.baseColor.g, 0);
     module().settings().lightmaps.clear();
+}
+
+/// Every triangle of a submesh as its corners' (position, colour) with the corners rotated so the smallest
+/// comes first (winding kept), sorted: the picture a submesh draws, whatever the vertex and triangle order.
+std::vector<std::array<float, 21>> drawnTriangles(const Mesh& m, int submesh) {
+    std::vector<std::array<float, 21>> out;
+    const std::vector<uint32_t> t = m.getTriangles(submesh);
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+        std::array<std::array<float, 7>, 3> c;
+        for (size_t k = 0; k < 3; ++k) {
+            Vec3 p = m.vertices()[t[i + k]];
+            Color col = m.colors()[t[i + k]];
+            c[k] = {p.x, p.y, p.z, col.r, col.g, col.b, col.a};
+        }
+        std::rotate(c.begin(), std::min_element(c.begin(), c.end()), c.end());
+        std::array<float, 21> flat;
+        for (size_t k = 0; k < 21; ++k) flat[k] = c[k / 7][k % 7];
+        out.push_back(flat);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(MeshCombine, ReorderingForTheGpuKeepsThePictureAndDropsUnusedVertices) {
+    auto sphere = Assets::load<Mesh>("prim:sphere");
+    ASSERT_TRUE(sphere);
+    Mesh m(*sphere);
+    const int n = m.vertexCount();
+    std::vector<Color> colours;
+    for (int i = 0; i < n; ++i) colours.push_back({float(i % 5) / 4, float(i % 3) / 2, 1, 1});
+    ASSERT_TRUE(m.setColors(colours));
+    // Two submeshes: the first half of the triangles, then the rest; the sphere's last vertices left unused
+    // by appending a few that no triangle names.
+    std::vector<uint32_t> all = m.getTriangles(0);
+    const size_t half = all.size() / 6 * 3;
+    std::vector<Vec3> pos = m.vertices();
+    std::vector<Vec3> nor = m.normals();
+    std::vector<Vec2> uv = m.uv();
+    for (int k = 0; k < 3; ++k) {
+        pos.push_back({9, 9, float(k)});
+        nor.push_back({0, 1, 0});
+        uv.push_back({0, 0});
+        colours.push_back({});
+    }
+    m.setVertices(pos);
+    ASSERT_TRUE(m.setNormals(nor) && m.setUVs(uv) && m.setColors(colours));
+    m.setSubMeshCount(2);
+    ASSERT_TRUE(m.setTriangles({all.begin(), all.begin() + static_cast<long>(half)}, 0));
+    ASSERT_TRUE(m.setTriangles({all.begin() + static_cast<long>(half), all.end()}, 1));
+    const Bounds bounds = m.bounds();
+    const auto before0 = drawnTriangles(m, 0), before1 = drawnTriangles(m, 1);
+    const uint32_t version = m.data().version;
+    std::vector<bool> usedFlags(m.vertices().size());
+    for (uint32_t i : m.triangles()) usedFlags[i] = true;
+    const int used = static_cast<int>(std::count(usedFlags.begin(), usedFlags.end(), true));
+    ASSERT_LT(used, n + 3);
+
+    optimizeMeshForDrawing(m);
+    EXPECT_EQ(m.vertexCount(), used);  // the three appended ones (and any the sphere left unused) are gone
+    EXPECT_EQ(m.normals().size(), size_t(used));
+    EXPECT_EQ(m.uv().size(), size_t(used));
+    EXPECT_EQ(m.subMeshCount(), 2);
+    EXPECT_EQ(m.getSubMesh(0).indexCount, half);
+    EXPECT_EQ(drawnTriangles(m, 0), before0);
+    EXPECT_EQ(drawnTriangles(m, 1), before1);
+    EXPECT_EQ(m.bounds().min(), bounds.min());
+    EXPECT_NE(m.data().version, version);  // the backend uploads it again
+    // Vertices come in the order the triangles first use them.
+    uint32_t next = 0;
+    for (uint32_t i : m.triangles()) {
+        ASSERT_LE(i, next);
+        if (i == next) ++next;
+    }
 }
 
 }  // namespace

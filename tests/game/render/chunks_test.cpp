@@ -117,6 +117,42 @@ TEST_F(ChunkRig, SixteenMetresFromTheBoundsIsFar) {
     EXPECT_FALSE(c.sources[0].useFar);
 }
 
+TEST_F(ChunkRig, FarChunksDrawTheFarMeshesAndNearChunksTheFullOnes) {
+    auto sphere = Assets::load<Mesh>("prim:sphere");
+    Chunks::Chunk& c = addChunk({{-1, 0, 5}, {0, 0, 5}, {1, 0, 5}}, true);
+    for (auto& s : c.sources) {
+        s.nearMesh = sphere;
+        s.renderer.get()->gameObject().getComponent<MeshFilter>()->sharedMesh = sphere;
+    }
+    const int nearTris = sphere->triangleCount(), farTris = farMesh->triangleCount();
+    ASSERT_LT(farTris, nearTris);
+    auto triangles = [&] { return module().drawRecord(*cam)->triangleCount; };
+    frame();  // asked for near, drawn as authored
+    EXPECT_EQ(triangles(), 3 * nearTris);
+    frame();  // drawn combined: the full meshes
+    EXPECT_EQ(draws(cam), 1);
+    EXPECT_EQ(triangles(), 3 * nearTris);
+    ASSERT_TRUE(c.nearCombined);
+    EXPECT_EQ(c.nearCombined->triangleCount(), 3 * nearTris);
+    cam->transform().setPosition({0, 0, -30});  // every prop now far
+    frame();  // the far mesh is not built yet: each prop draws its distant visual
+    EXPECT_EQ(chunks->LastIndividualFarSources, 3);
+    EXPECT_EQ(draws(cam), 3);
+    EXPECT_EQ(triangles(), 3 * farTris);
+    frame();  // drawn combined: the far meshes
+    EXPECT_EQ(draws(cam), 1);
+    EXPECT_EQ(chunks->LastDrawnChunks, 1);
+    EXPECT_EQ(triangles(), 3 * farTris);
+    ASSERT_TRUE(c.farCombined);
+    EXPECT_EQ(c.farCombined->triangleCount(), 3 * farTris);
+    // The cache charges each kind by its own meshes.
+    EXPECT_LT(Chunks::ProjectedBytes(c, true), Chunks::ProjectedBytes(c, false));
+    EXPECT_GE(c.farBytes, Chunks::ProjectedBytes(c, true));
+    EXPECT_LT(c.farBytes, c.nearBytes);
+    EXPECT_EQ(chunks->CachedMeshBytes, c.nearBytes + c.farBytes);
+    noRestoreLeft();
+}
+
 TEST_F(ChunkRig, PreparesTwoChunksAFrameAndBuildsOnlyRecentRequests) {
     for (int i = 0; i < 10; ++i) addChunk({{static_cast<float>(i), 100, 5}, {static_cast<float>(i), 101, 5}});
     int ready[] = {2, 4, 6, 8, 10};
