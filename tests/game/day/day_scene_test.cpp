@@ -1,14 +1,19 @@
 // The shipped school day (scene 1): the stage each start opens, the mobs and the zones that hold them, and
 // the way a caught player takes through the test panel.
 
+#include <cmath>
+
+#include "engine/input/input.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/character_controller.h"
 #include "engine/ui/canvas_group.h"
 #include "game/day/game_manager.h"
 #include "game/day/kontrolnaya.h"
 #include "game/day/school_mobs.h"
+#include "game/player/camera_look.h"
 #include "game/player/doors.h"
 #include "game/player/hp_druzhok.h"
+#include "game/player/interaction.h"
 #include "tests/game/day/day_fixture.h"
 
 namespace hn::test {
@@ -100,7 +105,7 @@ TEST_F(DaySceneTest, ACatchFreezesThePlayerAndShowsTheTestUntilItsEnd) {
 
 // The double doors on the mobs' patrols (classrooms 1A and 2A, the back stairwell on both floors): a mob
 // sent to a point behind the closed doors walks up to them, opens both leaves and walks through, and opens
-// them again on its way back after the player closed them.
+// them again on its way back after the player closed them. The player meets a closed leaf as a door.
 TEST_F(DaySceneTest, AMobOpensClosedDoorsOnItsWayThroughAndBack) {
     struct Case {
         const char* doors;
@@ -138,7 +143,29 @@ TEST_F(DaySceneTest, AMobOpensClosedDoorsOnItsWayThroughAndBack) {
         Door* right = leaf("R");
         ASSERT_TRUE(left && right);
         EXPECT_FALSE(left->openBool || right->openBool);
-        auto through = [&] { return dot(teacher->transform().position() - c.centre, c.inward); };
+        auto through = [&](GameObject* o) { return dot(o->transform().position() - c.centre, c.inward); };
+
+        // A closed leaf stops the player, and E on it opens it: a kinematic body is still a door to them.
+        GameObject* body = engine.findWithTag("Player1");
+        ASSERT_NE(body, nullptr);
+        teacher->setActive(false);  // it starts on floor 2, near enough to catch the player at 2A
+        body->transform().setPosition(right->transform().transformPoint({0.5f, 0.02f, 0}) - c.inward * 1.2f);
+        body->transform().setRotation(Quat::euler({0, std::atan2(c.inward.x, c.inward.z) * 57.2958f, 0}));
+        CameraLook::instance->m_VerticalRot = 0;
+        run(0.2);
+        engine.input().injectKey(Key::W, true);
+        run(1.5);
+        engine.input().injectKey(Key::W, false);
+        EXPECT_LT(through(body), 0.0f);
+        EXPECT_EQ(InteractionRay::instance->lastInteractive.get(), right);
+        engine.input().injectKey(Key::E, true);
+        run(0.1);
+        engine.input().injectKey(Key::E, false);
+        EXPECT_TRUE(right->openBool);
+        right->Interact();
+        body->transform().setPosition({0, 0.02f, -6});  // back in the hall, out of the mob's way
+        run(0.6);
+        teacher->setActive(true);
 
         auto* mob = teacher->getComponent<AI_UCH>();
         ASSERT_TRUE(teacher->getComponent<NavMeshAgent>()->warp(c.from));
@@ -146,7 +173,7 @@ TEST_F(DaySceneTest, AMobOpensClosedDoorsOnItsWayThroughAndBack) {
         mob->indexWayp = 0;
         run(6);
         EXPECT_TRUE(left->openBool && right->openBool);
-        EXPECT_GT(through(), 2.0f);
+        EXPECT_GT(through(teacher), 2.0f);
 
         // The player's use still toggles each leaf; a mob away from the zones leaves them shut.
         left->Interact();
@@ -156,7 +183,7 @@ TEST_F(DaySceneTest, AMobOpensClosedDoorsOnItsWayThroughAndBack) {
         mob->waypoints = {back};
         run(6);
         EXPECT_TRUE(left->openBool && right->openBool);
-        EXPECT_LT(through(), -0.8f);
+        EXPECT_LT(through(teacher), -0.8f);
     }
 }
 
