@@ -8,7 +8,7 @@
 // the camera callbacks after warm-up, and, in the window (1280x720, SDL_VIDEODRIVER=offscreen), the frame
 // time with GL and how many pixels differ between the two runs at three points of the path.
 //
-//   bench_visibility [--scene 1|2] [--headless] [--assets DIR] [--shots DIR]
+//   bench_visibility [--scene 1|2] [--headless] [--size WxH] [--rounds N] [--assets DIR] [--shots DIR]
 // HN_BENCH_STILL=1 holds the characters still for the picture comparison; HN_BENCH_SHOT=N moves the first
 // picture to path frame N; HN_BENCH_NOCHUNKS=1 runs the "with" pass with the visibility alone; HN_BENCH_TRACE=1 lists, at the first
 // picture, the renderers hidden or swapped in view and what each pass drew.
@@ -122,7 +122,8 @@ std::vector<Pose> seatPath() {
 }
 
 struct Run {
-    double draws = 0, triangles = 0, cpuMs = 0, windowMs = 0, submitMs = 0;
+    double glDraws = 0, glUploads = 0;  // GL draw calls (meshes and UI) and mesh and texture uploads, summed
+    double draws = 0, triangles = 0, cpuMs = 0, windowMs = 0, submitMs = 0, threadMs = 0;
     std::vector<std::vector<uint8_t>> small;  // every measured frame, 8x8 blocks averaged
     int applied = 0, frames = 0;
     int64_t hits = 0, candidates = 0, peakBytes = 0, budget = 0;
@@ -139,9 +140,17 @@ double median(std::vector<double> v) {
 
 std::string g_assets = HN_SOURCE_DIR "/assets";
 std::string g_shots;
+int g_width = 1280, g_height = 720;
+
+// CPU time of the calling thread: the main thread's own work, without the rasteriser's threads it waits for.
+double threadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 int traceFrame() { return kWarmup + (std::getenv("HN_BENCH_SHOT") ? std::atoi(std::getenv("HN_BENCH_SHOT")) : 100); }  // folder for the pictures at the three path points, when given
 
-Run run(int scene, bool on, GlRenderer* gl) {
+Run run(int scene, bool on, GlRenderer* gl, bool pictures) {
     Run out;
     PrefStore prefs;
     PlayerPrefs::setStore(&prefs);
@@ -152,7 +161,7 @@ Run run(int scene, bool on, GlRenderer* gl) {
     engine.setAssetsRoot(root);
     Assets::setRoot(root);
     engine.setBuildTable(SceneLoader::readBuildTable(root));
-    engine.input().setScreenSize(1280, 720);
+    engine.input().setScreenSize(g_width, g_height);
 
     std::vector<Pose> path;
     Camera* cam = nullptr;
@@ -214,7 +223,7 @@ Run run(int scene, bool on, GlRenderer* gl) {
         std::exit(1);
     }
     auto& module = engine.module<RenderModule>();
-    std::vector<double> cpu, window, submit, buildFrames;
+    std::vector<double> cpu, window, submit, thread, buildFrames;
     int shotsAt[3] = {kWarmup + 100, kWarmup + 300, kWarmup + 500};
     if (const char* f = std::getenv("HN_BENCH_SHOT")) shotsAt[0] = kWarmup + std::atoi(f);  // another first picture
     for (frame = 0; frame < kWarmup + kFrames; ++frame) {
@@ -223,6 +232,7 @@ Run run(int scene, bool on, GlRenderer* gl) {
         // differ only by what the components change.
         if (frame == 0 && std::getenv("HN_BENCH_STILL")) Time::setTimeScale(0);
         double before = chunks ? chunks->PreparationMilliseconds : 0;
+        const double c0 = threadMs();
         auto t0 = std::chrono::steady_clock::now();
         engine.frame(1.0 / 60);
         module.ensureBuilt();
@@ -234,13 +244,19 @@ Run run(int scene, bool on, GlRenderer* gl) {
             glFinish();
         }
         auto t2 = std::chrono::steady_clock::now();
+        const double c2 = threadMs();
         double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
         if (chunks && chunks->PreparationMilliseconds > before) buildFrames.push_back(ms);
         if (frame < kWarmup) continue;
         cpu.push_back(ms);
         window.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
         submit.push_back(std::chrono::duration<double, std::milli>(ts - t0).count());
+        thread.push_back(c2 - c0);
         if (gl) {
+            out.glDraws += gl->stats().drawCalls;
+            out.glUploads += gl->stats().meshUploads + gl->stats().textureUploads;
+        }
+        if (gl && pictures) {
             std::vector<uint8_t> px = gl->readPixels(), blocks(160 * 90 * 3, 0);
             for (int by = 0; by < 90; ++by)
                 for (int bx = 0; bx < 160; ++bx)
@@ -273,7 +289,7 @@ Run run(int scene, bool on, GlRenderer* gl) {
         if (std::getenv("HN_BENCH_TRACE") && (frame == traceFrame() || std::getenv("HN_BENCH_TRACE")[0] == '2') && rec)
             for (auto& r : rec->renderers)
                 if (r.get()) std::fprintf(stderr, "%s drew %s\n", on ? "with" : "without", objectPath(r.get()->gameObject()).c_str());
-        if (gl && std::find(std::begin(shotsAt), std::end(shotsAt), frame) != std::end(shotsAt))
+        if (gl && pictures && std::find(std::begin(shotsAt), std::end(shotsAt), frame) != std::end(shotsAt))
         {
             out.shots.push_back(gl->readPixels());
             if (!g_shots.empty())
@@ -284,6 +300,7 @@ Run run(int scene, bool on, GlRenderer* gl) {
     out.cpuMs = median(cpu);
     out.windowMs = median(window);
     out.submitMs = median(submit);
+    out.threadMs = median(thread);
     out.medianMs = out.cpuMs;
     for (double b : buildFrames) out.worstBuildMs = std::max(out.worstBuildMs, b);
     Camera::onPreCull.unsubscribe(s1);
@@ -299,12 +316,18 @@ Run run(int scene, bool on, GlRenderer* gl) {
 int main(int argc, char** argv) {
     int scene = 1;
     bool headless = false;
+    int rounds = 3;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--scene" && i + 1 < argc) scene = std::atoi(argv[++i]);
         else if (a == "--headless") headless = true;
         else if (a == "--assets" && i + 1 < argc) g_assets = argv[++i];
         else if (a == "--shots" && i + 1 < argc) g_shots = argv[++i];
+        else if (a == "--rounds" && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--size" && i + 1 < argc && std::sscanf(argv[++i], "%dx%d", &g_width, &g_height) != 2) {
+            std::fprintf(stderr, "bench_visibility: --size WxH\n");
+            return 1;
+        }
     }
     app::registerAllTypes();
     std::unique_ptr<Window> window;
@@ -314,6 +337,9 @@ int main(int argc, char** argv) {
         WindowConfig c;
         c.vsync = false;
         c.frameRateCap = 0;
+        c.width = g_width;
+        c.height = g_height;
+        c.resizable = false;
         window = Window::create(c, err);
         if (window) gl = GlRenderer::create(err);
         if (!gl) {
@@ -321,16 +347,38 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    Run off = run(scene, false, gl.get());
-    Run on = run(scene, true, gl.get());
+    // Rounds alternate without and with, so both see the machine's load alike; the pictures are compared in
+    // the first round (at 1280x720), the times are each run's median frame, reported as the rounds' min and median.
+    const bool pictures = g_width == 1280 && g_height == 720;
+    std::vector<Run> offs, ons;
+    for (int r = 0; r < rounds; ++r) {
+        offs.push_back(run(scene, false, gl.get(), pictures && r == 0));
+        ons.push_back(run(scene, true, gl.get(), pictures && r == 0));
+    }
+    const Run& off = offs[0];
+    const Run& on = ons[0];
     auto per = [](double v, int n) { return n ? v / n : 0.0; };
     std::printf("scene %d, %d frames after %d of warm-up\n", scene, on.frames, kWarmup);
     std::printf("draws a frame:      %8.1f without, %8.1f with  (ratio %.2f)\n", per(off.draws, off.frames),
                 per(on.draws, on.frames), off.draws > 0 ? on.draws / off.draws : 0.0);
     std::printf("triangles a frame:  %8.0f without, %8.0f with  (ratio %.2f)\n", per(off.triangles, off.frames),
                 per(on.triangles, on.frames), off.triangles > 0 ? on.triangles / off.triangles : 0.0);
-    std::printf("CPU frame (median): %8.3f ms without, %8.3f ms with  (ratio %.2f)\n", off.cpuMs, on.cpuMs,
-                off.cpuMs > 0 ? on.cpuMs / off.cpuMs : 0.0);
+    // min and median over the rounds of one per-run figure, without and with, and the ratio of the medians.
+    auto times = [&](const char* what, double Run::*field) {
+        auto pick = [&](const std::vector<Run>& runs) {
+            std::vector<double> v;
+            for (const Run& r : runs) v.push_back(r.*field);
+            std::sort(v.begin(), v.end());
+            return std::pair{v.front(), v[v.size() / 2]};
+        };
+        auto [offMin, offMed] = pick(offs);
+        auto [onMin, onMed] = pick(ons);
+        std::printf("%-40s %7.3f / %7.3f ms without, %7.3f / %7.3f ms with  (ratio %.2f)\n", what, offMin, offMed,
+                    onMin, onMed, offMed > 0 ? onMed / offMed : 0.0);
+    };
+    std::printf("frame times at %dx%d, %d rounds, min / median of the runs' median frames:\n", g_width, g_height,
+                rounds);
+    times("engine frame with the frame built", &Run::cpuMs);
     if (scene == 1) {
         std::printf("status Applied:     %.1f %% of frames\n", on.frames ? 100.0 * on.applied / on.frames : 0.0);
         std::printf("chunk cache:        hit rate %.1f %% (%lld of %lld requests), highest %lld of %lld bytes\n",
@@ -342,10 +390,12 @@ int main(int argc, char** argv) {
     std::printf("allocations in the camera callbacks after warm-up: %llu\n",
                 static_cast<unsigned long long>(on.callbackAllocations));
     if (gl) {
-        std::printf("window frame (median, 1280x720): %.2f ms without, %.2f ms with  (ratio %.2f)\n", off.windowMs,
-                    on.windowMs, off.windowMs > 0 ? on.windowMs / off.windowMs : 0.0);
-        std::printf("CPU frame with GL commands issued (median): %.2f ms without, %.2f ms with  (ratio %.2f)\n",
-                    off.submitMs, on.submitMs, off.submitMs > 0 ? on.submitMs / off.submitMs : 0.0);
+        std::printf("GL draw calls a frame: %8.1f without, %8.1f with; uploads a frame %.2f without, %.2f with\n",
+                    per(off.glDraws, off.frames), per(on.glDraws, on.frames), per(off.glUploads, off.frames),
+                    per(on.glUploads, on.frames));
+        times("+ GL commands issued", &Run::submitMs);
+        times("+ glFinish (the whole window frame)", &Run::windowMs);
+        times("main thread's CPU time for that frame", &Run::threadMs);
         int framesDiffer = 0;
         size_t worst = 0, worstFrame = 0;
         for (size_t f = 0; f < on.small.size() && f < off.small.size(); ++f) {
