@@ -9,6 +9,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/model/model.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_optimize.h"
 
@@ -129,7 +130,7 @@ void put32(std::string& s, uint32_t v) {
 
 }  // namespace
 
-std::string farMeshGlb(const std::vector<std::shared_ptr<Mesh>>& meshes) {
+std::string farMeshGlb(const std::vector<std::shared_ptr<Mesh>>& meshes, const Model* layout) {
     Glb g;
     nlohmann::json gmeshes = nlohmann::json::array(), nodes = nlohmann::json::array(), roots = nlohmann::json::array();
     for (const auto& mesh : meshes) {
@@ -162,8 +163,23 @@ std::string farMeshGlb(const std::vector<std::shared_ptr<Mesh>>& meshes) {
             prims.push_back({{"attributes", attributes}, {"indices", ix}, {"mode", 4}});
         }
         gmeshes.push_back({{"name", mesh->name}, {"primitives", prims}});
-        roots.push_back(nodes.size());
-        nodes.push_back({{"name", mesh->name}, {"mesh", gmeshes.size() - 1}});
+        if (!layout) {
+            roots.push_back(nodes.size());
+            nodes.push_back({{"name", mesh->name}, {"mesh", gmeshes.size() - 1}});
+        }
+    }
+    if (layout) {
+        for (const Model::Node& src : layout->nodes) {
+            // The import's mirror undone: X of the position, Y and Z of the rotation.
+            nlohmann::json node = {{"name", src.name},
+                                   {"translation", {-src.position.x, src.position.y, src.position.z}},
+                                   {"rotation", {src.rotation.x, -src.rotation.y, -src.rotation.z, src.rotation.w}},
+                                   {"scale", {src.scale.x, src.scale.y, src.scale.z}}};
+            if (src.mesh >= 0 && static_cast<size_t>(src.mesh) < meshes.size() && src.skin < 0) node["mesh"] = src.mesh;
+            if (!src.children.empty()) node["children"] = src.children;
+            nodes.push_back(node);
+        }
+        roots = layout->roots;
     }
     g.doc["meshes"] = gmeshes;
     g.doc["nodes"] = nodes;

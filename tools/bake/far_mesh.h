@@ -8,6 +8,7 @@
 
 namespace hn {
 class Mesh;
+class Model;
 }
 
 namespace hn::bake {
@@ -29,8 +30,10 @@ std::shared_ptr<Mesh> simplifyForDistance(const Mesh& source, const FarMeshSetti
                                           float* error = nullptr);
 
 /// A binary glTF holding these meshes as glTF meshes 0, 1, ... (one primitive per submesh, no materials),
-/// each under a top node of its own, turned back into glTF's axes so the model import gives them back as
-/// they are. Deterministic: the same meshes give the same bytes.
-std::string farMeshGlb(const std::vector<std::shared_ptr<Mesh>>& meshes);
+/// turned back into glTF's axes so the model import gives them back as they are. With `layout` (the model
+/// the meshes were made from) the file has that model's node tree, names and placements, so it reads as
+/// the model's far level; without, each mesh sits under a top node of its own. Deterministic: the same
+/// input gives the same bytes.
+std::string farMeshGlb(const std::vector<std::shared_ptr<Mesh>>& meshes, const Model* layout = nullptr);
 
 }  // namespace hn::bake

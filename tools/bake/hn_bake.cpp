@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
                 continue;
             }
             std::filesystem::create_directories(std::filesystem::path(root + "/" + out).parent_path());
-            if (!writeText(root + "/" + out, bake::farMeshGlb(far))) return std::cerr << "cannot write " << out << "\n", 1;
+            if (!writeText(root + "/" + out, bake::farMeshGlb(far, model.get()))) return std::cerr << "cannot write " << out << "\n", 1;
             std::printf("%s: %d -> %d triangles, within %.4f m\n", out.c_str(), before, after, static_cast<double>(worst));
         }
     }

@@ -1,5 +1,6 @@
 // Far meshes of the school's props: the simplifier keeps the silhouette within its error, the glTF they
 // ship in reads back as written, and the shipped files are what the baker makes of today's models.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -126,13 +127,25 @@ TEST_F(FarMesh, ShippedFarMeshesAreTheBakersOfTodaysModels) {
         std::ifstream f(e.path(), std::ios::binary);
         std::stringstream shipped;
         shipped << f.rdbuf();
-        EXPECT_TRUE(shipped.str() == bake::farMeshGlb(remade))
+        EXPECT_TRUE(shipped.str() == bake::farMeshGlb(remade, near.get()))
             << "re-bake with tools/bake/bake_scenes.sh after changing the model";
         auto far = Assets::load<Model>("models/far/" + name, err);
         ASSERT_TRUE(far) << err;
         ASSERT_EQ(far->meshes.size(), near->meshes.size());
         for (size_t i = 0; i < far->meshes.size(); ++i)
             EXPECT_LE(far->meshes[i]->triangleCount(), near->meshes[i]->triangleCount());
+        // The model's own node tree: its far level reads as the model does.
+        ASSERT_EQ(far->nodes.size(), near->nodes.size());
+        EXPECT_EQ(far->roots, near->roots);
+        for (size_t i = 0; i < far->nodes.size(); ++i) {
+            const Model::Node &f = far->nodes[i], &n = near->nodes[i];
+            EXPECT_EQ(f.path, n.path);
+            EXPECT_EQ(f.mesh, n.mesh);
+            EXPECT_EQ(f.children, n.children);
+            EXPECT_LT(distance(f.position, n.position), 1e-6f) << f.path;
+            EXPECT_GT(std::abs(dot(f.rotation, n.rotation)), 1 - 1e-6f) << f.path;
+            EXPECT_EQ(f.scale, n.scale) << f.path;
+        }
     }
     EXPECT_GT(files, 0);
 }
