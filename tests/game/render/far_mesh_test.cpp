@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "engine/model/model.h"
+#include "engine/render/lod_group.h"
+#include "game/render/room_school_render_chunks.h"
 #include "tests/game/render/render_rig.h"
 #include "tools/bake/far_mesh.h"
 
@@ -148,6 +150,25 @@ TEST_F(FarMesh, ShippedFarMeshesAreTheBakersOfTodaysModels) {
         }
     }
     EXPECT_GT(files, 0);
+}
+
+TEST_F(FarMesh, TheSchoolsChunksDrawFarMeshesAndNoLevelOfAModelWithLevels) {
+    loadScene(1);
+    auto* c = engine.findObjectOfType<RoomSchoolRenderChunks>(true);
+    ASSERT_TRUE(c);
+    int distinct = 0;
+    for (const auto& chunk : c->chunks)
+        for (const auto& s : chunk.sources) {
+            ASSERT_TRUE(s.nearMesh && s.farMesh && s.renderer.get());
+            SCOPED_TRACE(Assets::nameOf(s.nearMesh.get()));
+            // A level of an LOD group draws only when the group picks it; combined, every level would draw.
+            EXPECT_EQ(s.renderer.get()->gameObject().getComponentInParent<LODGroup>(), nullptr);
+            if (s.farMesh == s.nearMesh) continue;
+            ++distinct;
+            EXPECT_EQ(Assets::nameOf(s.farMesh.get()).rfind("models/far/", 0), 0u);
+            EXPECT_LT(s.farMesh->triangleCount(), s.nearMesh->triangleCount());
+        }
+    EXPECT_GT(distinct, 0);
 }
 
 }  // namespace
