@@ -2,6 +2,7 @@
 
 #include <meshoptimizer.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/mesh.h"
@@ -23,6 +24,8 @@ void optimizeMeshForDrawing(Mesh& mesh) {
     MeshData& d = mesh.data();
     const size_t n = d.positions.size();
     if (d.indices.empty() || n == 0) return;
+    for (uint32_t i : d.indices)
+        if (i >= n) return;  // arrays edited by hand and out of step: leave them to the backend's checks
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
         SubMesh sm = mesh.getSubMesh(s);
         if (sm.indexCount < 3 || size_t{sm.indexStart} + sm.indexCount > d.indices.size()) continue;

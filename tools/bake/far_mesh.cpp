@@ -35,9 +35,8 @@ std::shared_ptr<Mesh> simplifyForDistance(const Mesh& source, const FarMeshSetti
     if (n == 0 || d.indices.empty()) return nullptr;
 
     // Weld by position: the props are flat shaded, so every corner is split per face, and the simplifier
-    // would see each face as a separate island with locked borders.
-    // The simplifier gets the distinct places only: a second vertex at a place, even one no triangle names,
-    // would make it hold that place as a seam.
+    // would see each face as an island with locked borders. It gets the distinct places only: a second
+    // vertex at a place, even one no triangle names, would make it hold that place as a seam.
     std::map<Key, uint32_t> first;
     std::vector<uint32_t> weld(n);
     std::vector<Vec3> places;
