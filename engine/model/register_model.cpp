@@ -68,7 +68,8 @@ std::shared_ptr<Mesh> singleMaterialMesh(const std::string& name, const std::str
 
 std::shared_ptr<Mesh> loadMesh(const std::string& name, std::string& err) {
     std::string file, part;
-    if (!Model::splitPart(name, file, part)) return Mesh::load(name, err);
+    // "lightmap:...:<mesh>" names a mesh made from another, which may be a model's part.
+    if (name.rfind("lightmap:", 0) == 0 || !Model::splitPart(name, file, part)) return Mesh::load(name, err);
     if (part.size() > 7 && part.compare(part.size() - 7, 7, ".single") == 0)
         return singleMaterialMesh(name, file, indexAfter(part.substr(0, part.find('.')), "mesh"), err);
     auto model = modelOf(file, err);

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "engine/core/log.h"
+#include "engine/render/lightmap_uv.h"
 #include "engine/render/obj_reader.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render_resources.h"
@@ -298,6 +299,7 @@ std::shared_ptr<Mesh> Mesh::load(const std::string& name, std::string& err) {
         std::shared_ptr<Mesh> source = Assets::load<Mesh>(name.substr(8), err);
         return source ? buildOutlineMesh(*source) : nullptr;
     }
+    if (name.rfind("lightmap:", 0) == 0) return loadLightmapMesh(name, err);
     if (name.rfind("prim:", 0) == 0) {
         m = Primitives::create(name.substr(5), err);
     } else {
