@@ -165,6 +165,7 @@ struct UiSnapshot {
 /// The pass's lights as the shaders' uniform arrays take them.
 struct PassLights {
     int count = 0;
+    uint32_t baked = 0;  ///< bit i: light i is in the lightmaps, so lightmapped draws leave it out
     LightType type[GlRenderer::kMaxLights] = {};
     Vec3 position[GlRenderer::kMaxLights];
     float range[GlRenderer::kMaxLights] = {};

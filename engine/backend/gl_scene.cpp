@@ -195,6 +195,7 @@ void GlRenderer::Impl::drawMesh(const Sorted& d) {
     if (!mat.unlit) {
         if (m.hasNormals) key |= kNormals | (mat.doubleSided ? kDoubleSided : 0u);
         lightMask = d.lights;
+        if (key & kLightmapped) lightMask &= ~passLights.baked;
         int n = 0;
         for (int i = 0; i < passLights.count; ++i)
             if (lightMask & (1u << i)) {
@@ -333,6 +334,7 @@ void GlRenderer::Impl::drawPasses(const RenderFrame& rf) {
             Vec3 dir = l.direction.normalized();
             float half = std::clamp(l.spotAngle * 0.5f, 0.5f, 89.5f) * kDeg2Rad;
             passLights.type[i] = l.type;
+            if (l.baked) passLights.baked |= 1u << i;
             passLights.position[i] = l.position;
             passLights.range[i] = std::max(l.range, 1e-3f);
             float* p = passLights.pos + i * 4;

@@ -22,6 +22,7 @@ LightItem Light::toItem() const {
     l.intensity = intensity;
     l.range = range;
     l.spotAngle = spotAngle;
+    l.baked = lightmapBakeType != LightmapBakeType::Realtime;
     return l;
 }
 
@@ -32,7 +33,8 @@ void Light::reflect(Reflect<Light>& r) {
         .field("intensity", &Light::intensity)
         .field("range", &Light::range)
         .field("spotAngle", &Light::spotAngle)
-        .field("shadows", &Light::shadows);
+        .field("shadows", &Light::shadows)
+        .field("lightmapBakeType", &Light::lightmapBakeType);
 }
 
 }  // namespace hn

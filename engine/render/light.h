@@ -13,6 +13,10 @@ class RenderModule;
 
 enum class LightShadows { None, Hard, Soft };
 
+/// How a light reaches the lightmaps: Realtime lights are never baked; Mixed lights are baked into the
+/// lightmaps and light in real time only what draws without one; Baked lights are in the lightmaps only.
+enum class LightmapBakeType { Realtime, Mixed, Baked };
+
 class Light : public Component {
 public:
     Light();
@@ -29,6 +33,7 @@ public:
     float spotAngle = 30;
     /// Kept as data for the backend.
     LightShadows shadows = LightShadows::None;
+    LightmapBakeType lightmapBakeType = LightmapBakeType::Realtime;
 
     /// The light as a pass carries it: placed at the transform, shining along its forward.
     LightItem toItem() const;
@@ -45,3 +50,4 @@ private:
 
 HN_ENUM_NAMES(hn::LightType, "Directional", "Point", "Spot");
 HN_ENUM_NAMES(hn::LightShadows, "None", "Hard", "Soft");
+HN_ENUM_NAMES(hn::LightmapBakeType, "Realtime", "Mixed", "Baked");

@@ -144,6 +144,7 @@ struct LightItem {
     float intensity = 1;   ///< multiplies color
     float range = 10;      ///< metres; light fades to zero there (point, spot)
     float spotAngle = 30;  ///< full cone angle, degrees (spot)
+    bool baked = false;    ///< already in the lightmaps: draws that sample one leave it out
 };
 
 enum class ClearMode {

@@ -405,7 +405,7 @@ void RenderModule::addLights(const Camera& camera, CameraPass& pass, const std::
     lightScratch_.clear();
     const Vec3 eye = camera.transform().position();
     for (const Light* l : lights_) {
-        if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
+        if (!l->isActiveAndEnabled() || l->intensity <= 0 || l->lightmapBakeType == LightmapBakeType::Baked) continue;
         float strength =
             l->intensity * std::max(0.3f * l->color.r + 0.59f * l->color.g + 0.11f * l->color.b, 1e-3f);
         float score;

@@ -30,6 +30,9 @@ void RenderSettings::apply() {
     v.fogColor = sceneFogColor;
     v.fogDensity = std::max(sceneFogDensity, 0.0f);
     v.lightmaps = sceneLightmaps;
+    // Lightmaps sample their full-size level only: a smaller one would blend neighbouring charts.
+    for (const auto& t : v.lightmaps)
+        if (t) t->setMipmaps(false);
 }
 
 void RenderSettings::reflect(Reflect<RenderSettings>& r) {

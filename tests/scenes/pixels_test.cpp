@@ -14,6 +14,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
@@ -188,6 +189,50 @@ TEST_F(Pixels, ALightmapTakesThePlaceOfTheAmbientLight) {
     EXPECT_GT(lit.r, 200);
     EXPECT_LT(lit.g, 30);
     EXPECT_LT(lit.b, 30);
+}
+
+// A light already baked into the lightmaps does not light a lightmapped draw again; a Mixed one still lights
+// what has no lightmap, a Baked one nothing; a real-time light lights both.
+TEST_F(Pixels, BakedLightsLeaveLightmappedDrawsToTheirLightmap) {
+    app::registerAllTypes();
+    struct Case {
+        LightmapBakeType type;
+        bool lightmapped, lit;
+    } cases[] = {
+        {LightmapBakeType::Realtime, false, true}, {LightmapBakeType::Realtime, true, true},
+        {LightmapBakeType::Mixed, false, true},    {LightmapBakeType::Mixed, true, false},
+        {LightmapBakeType::Baked, false, false},   {LightmapBakeType::Baked, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.type)) + (c.lightmapped ? " lightmapped" : ""));
+        Engine engine;
+        engine.input().setScreenSize(kW, kH);
+        GameObject* camObject = engine.createObject("Camera");
+        camObject->transform().setPosition({0, 0, -3});
+        auto* cam = camObject->addComponent<Camera>();
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->backgroundColor = Color{0, 0, 0, 1};
+        GameObject* cube = engine.createObject("Cube");
+        cube->transform().setLocalScale({3, 3, 3});
+        cube->addComponent<MeshFilter>()->sharedMesh = Assets::load<Mesh>("prim:cube");
+        auto* r = cube->addComponent<MeshRenderer>();
+        r->sharedMaterials = {Assets::load<MaterialAsset>("mat:#ffffff")};
+        engine.module<RenderModule>().settings().ambientLight = Color{0, 0, 0, 1};
+        // A dark lightmap, so only a light can brighten the face.
+        engine.module<RenderModule>().settings().lightmaps = {std::make_shared<Texture>(1, 1, Color{0.1f, 0.1f, 0.1f, 1})};
+        r->lightmapIndex = c.lightmapped ? 0 : -1;
+        GameObject* sun = engine.createObject("Sun");  // shines along +Z, onto the face the camera sees
+        auto* light = sun->addComponent<Light>();
+        light->type = LightType::Directional;
+        light->lightmapBakeType = c.type;
+        engine.frame(1.0 / 60);
+        gl->render(engine.module<RenderModule>().frame());
+        EXPECT_EQ(takeGlErrors(), "");
+        rgb = gl->readPixels();
+        const Rgb p = at(kW / 2, kH / 2);
+        if (c.lit) EXPECT_GT(p.r, 200);
+        else EXPECT_LT(p.r, 40);
+    }
 }
 
 }  // namespace
