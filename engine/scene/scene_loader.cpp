@@ -236,9 +236,10 @@ public:
             }
         }
         if (j.contains("transform")) readTransform(*o, j["transform"]);
-        if (j.contains("model")) expandModel(*o, j, asTemplate);
+        json overrides = j.contains("set") ? j["set"] : json();
+        if (j.contains("model")) expandModel(*o, j, asTemplate, overrides);
         if (j.contains("components")) readComponents(*o, j["components"]);
-        if (j.contains("set")) applyOverrides(*o, j["set"]);
+        if (j.contains("set") && (!overrides.is_object() || !overrides.empty())) applyOverrides(*o, overrides);
         if (j.contains("children")) {
             if (!j["children"].is_array()) {
                 ctx_.setWhere(name, "children");
@@ -255,7 +256,46 @@ public:
 
     /// The model's components go first on the object (so the scene's own can refer to them) and its
     /// nodes become the first children.
-    void expandModel(GameObject& o, const json& j, bool asTemplate) {
+    /// A "set" entry "Node/Path:Type" that names a component the model makes is merged into the model's own
+    /// description of that node (and taken out of `set`), so its fields are read once, with the override's
+    /// values. The other entries stay for applyOverrides.
+    static void mergeModelOverrides(json& model, json& set) {
+        if (!set.is_object()) return;
+        for (auto it = set.begin(); it != set.end();) {
+            const std::string key = it.key();
+            const size_t colon = key.find(':');
+            json* node = nullptr;
+            if (colon != std::string::npos && colon > 0 && it.value().is_object()) {
+                node = &model;
+                for (size_t start = 0; node && start < colon;) {
+                    size_t slash = key.find('/', start);
+                    if (slash == std::string::npos || slash > colon) slash = colon;
+                    const std::string name = key.substr(start, slash - start);
+                    json* next = nullptr;
+                    if (node->contains("children") && (*node)["children"].is_array())
+                        for (json& c : (*node)["children"])
+                            if (c.is_object() && c.value("name", std::string()) == name) {
+                                next = &c;
+                                break;
+                            }
+                    node = next;
+                    start = slash + 1;
+                }
+            }
+            json* comp = nullptr;
+            if (node && node->contains("components") && (*node)["components"].is_array())
+                for (json& c : (*node)["components"])
+                    if (c.is_object() && c.value("type", std::string()) == key.substr(colon + 1)) comp = &c;
+            if (!comp) {
+                ++it;
+                continue;
+            }
+            for (auto& [field, value] : it.value().items()) (*comp)[field] = value;
+            it = set.erase(it);
+        }
+    }
+
+    void expandModel(GameObject& o, const json& j, bool asTemplate, json& overrides) {
         ctx_.setWhere(o.name(), "model");
         const json& m = j["model"];
         if (!m.is_string()) {
@@ -276,6 +316,7 @@ public:
             ctx_.report(err);
             return;
         }
+        mergeModelOverrides(out, overrides);
         if (out.contains("components")) readComponents(o, out["components"]);
         if (out.contains("children") && out["children"].is_array())
             for (const json& c : out["children"]) build(c, &o.transform(), asTemplate);

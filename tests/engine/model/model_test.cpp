@@ -251,6 +251,39 @@ TEST_F(ModelTest, SceneNamesTheModelAndAControllerPlaysItsClipOnTheBones) {
     expectNear(p[0], {3, 0, 0});
 }
 
+// A scene's "set" on a node the model makes overrides what the model gives it (read once, no report); an
+// entry naming no such node or component still reports.
+TEST_F(ModelTest, SetOnAModelNodeOverridesWhatTheModelGives) {
+    StripFile f;
+    std::string err;
+    auto model = read("models/strip.gltf", f.text(), err);
+    ASSERT_TRUE(model) << err;
+    Assets::put<Model>("models/strip.gltf", model);
+    json scene = {{"name", "Strip"},
+                  {"objects",
+                   {{{"name", "Teacher"},
+                     {"model", "models/strip.gltf"},
+                     {"set", {{"Body:SkinnedMeshRenderer", {{"materials", {"mat:#ff0000"}}, {"lightmapIndex", 2}}},
+                              {"Nobody:SkinnedMeshRenderer", {{"lightmapIndex", 1}}}}}}}}};
+    std::string path = ::testing::TempDir() + "/strip_set_scene.json";
+    {
+        std::ofstream out(path);
+        out << scene.dump();
+    }
+    std::vector<SceneReport> reports;
+    ASSERT_TRUE(engine.loadSceneFileNow(path, 0, &reports));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].toString().find("no child 'Nobody'"), std::string::npos) << reports[0].toString();
+    GameObject* root = engine.find("Teacher");
+    ASSERT_TRUE(root);
+    auto* skin = root->transform().find("Body")->gameObject().getComponent<SkinnedMeshRenderer>();
+    ASSERT_TRUE(skin);
+    EXPECT_EQ(skin->lightmapIndex, 2);
+    ASSERT_EQ(skin->sharedMaterials.size(), 1u);
+    EXPECT_EQ(skin->sharedMaterials[0]->color(), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(skin->bones.size(), 2u);  // the rest of what the model gives stays
+}
+
 TEST_F(ModelTest, BrokenFilesAreRefusedWithTheFileAndTheFault) {
     StripFile good;
     struct Case {
