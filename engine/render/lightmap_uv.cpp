@@ -40,6 +40,26 @@ int find(std::vector<uint32_t>& parent, uint32_t i) {
     return static_cast<int>(i);
 }
 
+// Where a texel-space point falls in a chart, as uv over the rectangle; `inside` keeps it within the chart.
+Vec2 chartUv(const LightmapChart& c, Vec3 q, int width, int height, bool inside) {
+    Vec2 p = project(q, c.axis);
+    if (c.turned) std::swap(p.x, p.y);
+    float u = p.x - c.minU, v = p.y - c.minV;
+    if (inside) {
+        u = std::clamp(u, 0.0f, static_cast<float>(c.w));
+        v = std::clamp(v, 0.0f, static_cast<float>(c.h));
+    }
+    return {(static_cast<float>(c.x + 1) + u) / static_cast<float>(width),
+            (static_cast<float>(c.y + 1) + v) / static_cast<float>(height)};
+}
+
+int axisOf(Vec3 n) {
+    const float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
+    if (ax >= ay && ax >= az) return n.x >= 0 ? 0 : 1;
+    if (ay >= az) return n.y >= 0 ? 2 : 3;
+    return n.z >= 0 ? 4 : 5;
+}
+
 }  // namespace
 
 LightmapUnwrap unwrapLightmap(const Mesh& source, Vec3 d) {
@@ -71,11 +91,7 @@ LightmapUnwrap unwrapLightmap(const Mesh& source, Vec3 d) {
     std::vector<int> axis(nt);
     for (uint32_t t = 0; t < nt; ++t) {
         Vec3 a = q[corners[3 * t]], b = q[corners[3 * t + 1]], c = q[corners[3 * t + 2]];
-        Vec3 n = cross(b - a, c - a);
-        const float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
-        if (ax >= ay && ax >= az) axis[t] = n.x >= 0 ? 0 : 1;
-        else if (ay >= az) axis[t] = n.y >= 0 ? 2 : 3;
-        else axis[t] = n.z >= 0 ? 4 : 5;
+        axis[t] = axisOf(cross(b - a, c - a));
     }
 
     // Triangles join a chart across an edge shared by position (split normals do not split a chart) when
@@ -156,7 +172,15 @@ LightmapUnwrap unwrapLightmap(const Mesh& source, Vec3 d) {
     }
     out.width = std::max(usedW, 1);
     out.height = std::max(y + shelf, 1);
-    out.charts = static_cast<int>(charts.size());
+    for (const Chart& c : charts) {
+        LightmapChart o{c.axis, c.turned, c.minU, c.minV, c.x, c.y, c.w, c.h, {}, 0};
+        const uint32_t t = c.triangles.front();
+        const Vec3 a = q[corners[3 * t]];
+        const Vec3 n = cross(q[corners[3 * t + 1]] - a, q[corners[3 * t + 2]] - a);
+        o.normal = n.lengthSq() > 0 ? n.normalized() : Vec3{};
+        o.offset = dot(o.normal, a);
+        out.charts.push_back(o);
+    }
 
     // One output vertex per (chart, source vertex).
     out.submeshes.assign(static_cast<size_t>(subs), {});
@@ -169,17 +193,65 @@ LightmapUnwrap unwrapLightmap(const Mesh& source, Vec3 d) {
                 const uint32_t v = corners[3 * t + k];
                 auto [it, fresh] = local.emplace(v, static_cast<uint32_t>(out.sourceVertex.size()));
                 if (fresh) {
-                    Vec2 p = project(q[v], c.axis);
-                    if (c.turned) std::swap(p.x, p.y);
                     out.sourceVertex.push_back(v);
-                    out.uv2.push_back({(static_cast<float>(c.x + 1) + (p.x - c.minU)) / static_cast<float>(out.width),
-                                       (static_cast<float>(c.y + 1) + (p.y - c.minV)) / static_cast<float>(out.height)});
+                    out.uv2.push_back(chartUv(out.charts[ci], q[v], out.width, out.height, false));
                 }
                 corner[3 * t + k] = it->second;
             }
     }
     for (uint32_t t = 0; t < nt; ++t)
         for (int k = 0; k < 3; ++k) out.submeshes[static_cast<size_t>(submeshOf[t])].push_back(corner[3 * t + k]);
+    return out;
+}
+
+LightmapUnwrap transferLightmapUnwrap(const Mesh& other, Vec3 d, const LightmapUnwrap& u) {
+    LightmapUnwrap out;
+    out.width = u.width;
+    out.height = u.height;
+    out.charts = u.charts;
+    const MeshData& m = other.data();
+    const size_t nv = m.positions.size();
+    auto scaled = [&](uint32_t i) { return Vec3{m.positions[i].x * d.x, m.positions[i].y * d.y, m.positions[i].z * d.z}; };
+    const int subs = std::max(1, other.subMeshCount());
+    out.submeshes.assign(static_cast<size_t>(subs), {});
+    std::map<std::pair<uint32_t, size_t>, uint32_t> made;  // (vertex, chart) -> output vertex
+    for (int s = 0; s < subs; ++s) {
+        std::vector<uint32_t> idx;
+        if (m.indices.empty()) {
+            if (s == 0)
+                for (uint32_t i = 0; i + 2 < nv; ++i) idx.push_back(i);
+        } else {
+            idx = other.getTriangles(s);
+        }
+        for (size_t k = 0; k + 2 < idx.size(); k += 3) {
+            if (idx[k] >= nv || idx[k + 1] >= nv || idx[k + 2] >= nv || u.charts.empty()) continue;
+            const Vec3 a = scaled(idx[k]), b = scaled(idx[k + 1]), c = scaled(idx[k + 2]);
+            const int axis = axisOf(cross(b - a, c - a));
+            const Vec3 centre = (a + b + c) * (1.0f / 3.0f);
+            // The chart facing this way whose plane lies nearest and whose rectangle holds the centre (or
+            // comes nearest to it); any chart when none faces this way.
+            size_t best = 0;
+            float bestCost = 1e30f;
+            for (size_t ci = 0; ci < u.charts.size(); ++ci) {
+                const LightmapChart& ch = u.charts[ci];
+                Vec2 p = project(centre, ch.axis);
+                if (ch.turned) std::swap(p.x, p.y);
+                const float du = std::max({0.0f, ch.minU - p.x, p.x - (ch.minU + static_cast<float>(ch.w))});
+                const float dv = std::max({0.0f, ch.minV - p.y, p.y - (ch.minV + static_cast<float>(ch.h))});
+                const float cost = std::fabs(dot(ch.normal, centre) - ch.offset) + du + dv + (ch.axis == axis ? 0 : 1e6f);
+                if (cost < bestCost) bestCost = cost, best = ci;
+            }
+            for (size_t j = 0; j < 3; ++j) {
+                const uint32_t v = idx[k + j];
+                auto [it, fresh] = made.emplace(std::make_pair(v, best), static_cast<uint32_t>(out.sourceVertex.size()));
+                if (fresh) {
+                    out.sourceVertex.push_back(v);
+                    out.uv2.push_back(chartUv(u.charts[best], scaled(v), u.width, u.height, true));
+                }
+                out.submeshes[static_cast<size_t>(s)].push_back(it->second);
+            }
+        }
+    }
     return out;
 }
 
@@ -238,6 +310,11 @@ std::shared_ptr<Mesh> loadLightmapMesh(const std::string& name, std::string& err
         err = "'" + name + "': expected lightmap:<tx>,<ty>,<tz>:<mesh> with texels per unit above 0";
         return nullptr;
     }
+    std::string otherName;
+    if (size_t bar = source.find('|'); bar != std::string::npos) {
+        otherName = source.substr(bar + 1);
+        source.resize(bar);
+    }
     auto base = Assets::load<Mesh>(source, err);
     if (!base) return nullptr;
     // A mesh of millions of lightmap texels along an axis is a typo, not a lightmap.
@@ -246,7 +323,15 @@ std::shared_ptr<Mesh> loadLightmapMesh(const std::string& name, std::string& err
         err = "'" + name + "': more than 16384 lightmap texels across";
         return nullptr;
     }
-    auto m = applyLightmapUnwrap(*base, unwrapLightmap(*base, t));
+    LightmapUnwrap u = unwrapLightmap(*base, t);
+    std::shared_ptr<Mesh> m;
+    if (!otherName.empty()) {
+        auto other = Assets::load<Mesh>(otherName, err);
+        if (!other) return nullptr;
+        m = applyLightmapUnwrap(*other, transferLightmapUnwrap(*other, t, u));
+    } else {
+        m = applyLightmapUnwrap(*base, u);
+    }
     m->name = name;
     return m;
 }

@@ -1,7 +1,8 @@
 // hn-bake: bakes the per-camera visibility data of a shipped scene.
 //
 //   hn-bake --scene N [--school ASSET] [--fixed FILE] [--chunks FILE] [--far-meshes FOLDER]
-//           [--layers Y0,Y1,...] [--height H] [--assets DIR]
+//           [--layers Y0,Y1,...] [--height H] [--lightmaps FILE --lightmap-prefix NAME [--texels T]]
+//           [--threads N] [--assets DIR]
 //
 // --school writes the school visibility table (asset name, e.g. visibility/school.hnvis) of the scene's
 // RoomSchoolVisibility from its targets and blockers. --fixed writes, for every RoomFixedCameraVisibility,
@@ -11,6 +12,9 @@
 // simplifies every mesh of each model the chunks' props come from and writes them, in the model's mesh
 // order, to FOLDER/<model file> under the assets (models/far: "models/far/desk.glb#mesh0" is the far mesh
 // of "models/desk.glb#mesh0"); the generator names them as the props' far meshes where they are smaller.
+// --lightmaps bakes the lightmaps of the RoomSchoolVisibility's targets (the scene's static renderers) into
+// pages NAME-0.png, NAME-1.png... under the assets folder and writes, per target, the lightmap mesh, page
+// and scale-offset to FILE for the generator.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -28,10 +32,14 @@
 #include "engine/model/model.h"
 #include "engine/scene/field_path.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/render/light.h"
+#include "engine/render/lightmap_uv.h"
+#include "engine/render/render_settings.h"
 #include "game/render/room_fixed_camera_visibility.h"
 #include "game/render/room_school_render_chunks.h"
 #include "game/render/room_school_visibility.h"
 #include "tools/bake/far_mesh.h"
+#include "tools/bake/lightmap_baker.h"
 #include "tools/bake/visibility_baker.h"
 
 using namespace hn;
@@ -56,7 +64,8 @@ bool writeText(const std::string& path, const std::string& text) {
 
 int usage() {
     std::cerr << "usage: hn-bake --scene N [--school ASSET] [--fixed FILE] [--chunks FILE] [--far-meshes FOLDER] "
-                 "[--layers Y0,Y1,...] [--height H]\n";
+                 "[--layers Y0,Y1,...] [--height H] [--lightmaps FILE --lightmap-prefix NAME [--texels T]] "
+                 "[--threads N]\n";
     return 2;
 }
 
@@ -64,8 +73,9 @@ int usage() {
 
 int main(int argc, char** argv) {
     int scene = -1;
-    std::string school, fixed, chunks, farMeshes, assets = HN_ASSETS_DIR;
+    std::string school, fixed, chunks, farMeshes, lightmaps, lightmapPrefix, assets = HN_ASSETS_DIR;
     bake::SchoolGrid grid;
+    bake::LightmapOptions lm;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
@@ -75,7 +85,10 @@ int main(int argc, char** argv) {
         else if (a == "--chunks") chunks = next();
         else if (a == "--far-meshes") farMeshes = next();
         else if (a == "--assets") assets = next();
-        else if (a == "--threads") grid.threads = std::atoi(next().c_str());
+        else if (a == "--threads") grid.threads = lm.threads = std::max(1, std::atoi(next().c_str()));
+        else if (a == "--lightmaps") lightmaps = next();
+        else if (a == "--lightmap-prefix") lightmapPrefix = next();
+        else if (a == "--texels") lm.texelsPerMetre = std::stof(next());
         else if (a == "--height") grid.height = std::stof(next());
         else if (a == "--layers") {
             grid.minY.clear();
@@ -83,7 +96,9 @@ int main(int argc, char** argv) {
             for (std::string y; std::getline(ss, y, ',');) grid.minY.push_back(std::stof(y));
         } else return usage();
     }
-    if (scene < 0 || (school.empty() && fixed.empty() && chunks.empty() && farMeshes.empty())) return usage();
+    if (scene < 0 || (school.empty() && fixed.empty() && chunks.empty() && farMeshes.empty() && lightmaps.empty()))
+        return usage();
+    if (!lightmaps.empty() && lightmapPrefix.empty()) return usage();
 
     app::registerAllTypes();
     Engine engine;
@@ -111,6 +126,36 @@ int main(int argc, char** argv) {
         std::printf("%s: %dx%d cells x %zu layers, %zu targets, %zu blockers, %.1f hidden a cell on average\n",
                     school.c_str(), data->countX, data->countZ, data->minY->size(), c->targets.size(),
                     c->blockers.size(), cells ? static_cast<double>(hidden) / static_cast<double>(cells) : 0.0);
+    }
+    if (!lightmaps.empty()) {
+        auto* c = engine.findObjectOfType<RoomSchoolVisibility>(true);
+        if (!c) return std::cerr << "no RoomSchoolVisibility in scene " << scene << "\n", 1;
+        std::vector<const MeshRenderer*> targets;
+        for (const auto& t : c->targets) targets.push_back(t.get());
+        std::vector<const Light*> lights;
+        for (const Light* l : engine.findObjectsOfType<Light>(false)) lights.push_back(l);
+        const bake::LightmapBake b = bake::bakeLightmaps(targets, lights, RenderSettings::ambientLight(), lm);
+        json out = {{"object", objectPath(c->gameObject())}, {"texelsPerMetre", b.texelsPerMetre},
+                    {"lightmaps", json::array()}, {"renderers", json::array()}};
+        for (size_t p = 0; p < b.pages.size(); ++p) {
+            const std::string name = lightmapPrefix + "-" + std::to_string(p) + ".png";
+            if (!bake::writeLightmapPng(root + "/" + name, b, p)) return std::cerr << "cannot write " << name << "\n", 1;
+            out["lightmaps"].push_back(name);
+        }
+        size_t baked = 0;
+        for (const auto& e : b.entries) {
+            json j = {{"name", nameOf(e.renderer)}, {"index", e.index}};
+            if (e.index >= 0) {
+                j["mesh"] = e.mesh;
+                j["scaleOffset"] = {e.scaleOffset.x, e.scaleOffset.y, e.scaleOffset.z, e.scaleOffset.w};
+                ++baked;
+            }
+            out["renderers"].push_back(j);
+        }
+        if (!writeText(lightmaps, json{{"components", json::array({out})}}.dump(1) + "\n")) return std::cerr << "cannot write " << lightmaps << "\n", 1;
+        std::printf("%s: %zu of %zu renderers on %zu pages of %d^2 at %.2f texels a metre, %zu texels\n",
+                    lightmaps.c_str(), baked, targets.size(), b.pages.size(), b.size,
+                    static_cast<double>(b.texelsPerMetre), b.texels);
     }
     if (!fixed.empty()) {
         json out = {{"components", json::array()}};
@@ -157,7 +202,13 @@ int main(int argc, char** argv) {
             for (auto& ch : c->chunks)
                 for (auto& s : ch.sources) {
                     std::string file, part;
-                    if (Model::splitPart(Assets::nameOf(s.nearMesh.get()), file, part)) files.insert(file);
+                    {
+                        // A lightmap mesh is simplified as the model mesh it was made from.
+                        std::string near = Assets::nameOf(s.nearMesh.get()), made;
+                        Vec3 texels;
+                        if (parseLightmapMeshName(near, made, texels)) near = made.substr(0, made.find('|'));
+                        if (Model::splitPart(near, file, part)) files.insert(file);
+                    }
                 }
         for (const std::string& file : files) {
             std::string err;

@@ -1,14 +1,19 @@
-"""Scene 1's per-camera rendering: adds (or replaces) the root object "SchoolRendering" with
-RoomSchoolVisibility and RoomSchoolRenderChunks to assets/scenes/day.json.
+"""Scene 1's per-camera rendering and lightmaps: adds (or replaces) the root object "SchoolRendering" with
+RoomSchoolVisibility and RoomSchoolRenderChunks to assets/scenes/day.json, and gives its static renderers
+their baked lightmaps.
 
 Targets are the scene's static renderers (a MeshFilter and MeshRenderer, or a rigid mesh node of a model,
 active from the start, nothing on them or above them that moves or animates them); blockers are the static
 walls, floors and ceilings among them (boxes); chunks group the other static props of one material (and one
-model) by 12 m squares of each storey. A prop's far mesh is its model's mesh in models/far/ (simplified by
-hn-bake --far-meshes) where that one has fewer triangles; boxes are their own far mesh. Models with levels of
-detail are left out of the chunks: their LOD group already picks a level by distance. The
-numbers come from hn-bake (tools/bake/bake_scenes.sh runs the whole round): the table in
-assets/visibility/school.hnvis, the chunks' matrices in assets/visibility/day.chunks.json.
+model and one lightmap page) by 12 m squares of each storey. A prop's far mesh is its model's mesh in
+models/far/ (simplified by hn-bake --far-meshes) where that one has fewer triangles, with the lightmap uvs of
+the prop's own lightmap mesh; boxes are their own far mesh. Models with levels of detail are left out of the
+chunks: their LOD group already picks a level by distance. The numbers come from hn-bake
+(tools/bake/bake_scenes.sh runs the whole round): the table in assets/visibility/school.hnvis, the chunks'
+matrices in assets/visibility/day.chunks.json, and the lightmaps (pages assets/lightmaps/school-N.png; per
+static renderer its lightmap mesh, page and scale-offset) in assets/visibility/day.lightmaps.json. The
+school's fixed lamps and the dusk are baked lights ("Mixed": in the lightmaps, and real-time light for what
+has none, such as doors and people).
 
 Run: python3 tools/bake/school_rendering.py (after the school's generator), or call post_process()."""
 
@@ -26,6 +31,9 @@ from bakedata import ASSETS, IDENTITY, baked_component, read_baked  # noqa: E402
 OBJECT = "SchoolRendering"
 DATA = "visibility/school.hnvis"
 CHUNKS_FILE = "day.chunks.json"
+LIGHTMAPS_FILE = "day.lightmaps.json"
+# Roots whose lights stand still and stay on: they are baked.
+BAKED_LIGHT_ROOTS = {"Dusk", "School", "Rooms", "Lights", "Grounds", "Street"}
 # Components that move, animate, hide or replace what they sit on (or under): such renderers are not static.
 MOVERS = {"Animator", "Animation", "Rigidbody", "LODGroup", "CharacterController", "NavMeshAgent", "Door",
           "autoDoorScript", "objTakeInteractive", "shkafHide", "GetKey", "DoorKey", "falseObjectTime",
@@ -68,7 +76,13 @@ def has_lods(model):
 
 def far_mesh(mesh):
     """The far mesh named for a model mesh ("models/x.glb#mesh<i>" -> "models/far/x.glb#mesh<i>") when that
-    file holds it with fewer triangles, else the mesh itself."""
+    file holds it with fewer triangles, else the mesh itself. For a lightmap mesh ("lightmap:<t>:<mesh>") it
+    is "lightmap:<t>:<mesh>|<far mesh>": the far mesh with the near one's lightmap uvs, so the prop's lightmap
+    rectangle serves both."""
+    if str(mesh).startswith("lightmap:"):
+        head, source = ":".join(mesh.split(":", 2)[:2]), source_mesh(mesh)
+        far = far_mesh(source)
+        return mesh if far == source else "%s:%s|%s" % (head, source, far)
     if "#mesh" not in mesh:
         return mesh
     model, part = mesh.split("#")
@@ -114,9 +128,17 @@ def model_parts(model):
     return out
 
 
+def source_mesh(name):
+    """The mesh a lightmap mesh ("lightmap:<tx>,<ty>,<tz>:<mesh>") was made from; other names as they are."""
+    if str(name).startswith("lightmap:"):
+        return name.split(":", 2)[2]
+    return name
+
+
 def static_renderers(objects):
     """Every static renderer, depth first in file order: {"ref", "name", "mesh", "materials", "pos",
-    "primitive"}; a model's rigid mesh nodes count too (referenced as "#<model object id>/<node path>")."""
+    "primitive", "obj", "path"}; a model's rigid mesh nodes count too (referenced as "#<model object
+    id>/<node path>", "path" the node path, "mesh" its source mesh)."""
     out = []
 
     def walk(objs, parent_pos, moving, active):
@@ -132,22 +154,82 @@ def static_renderers(objects):
                 if mf and mr and mr.get("enabled", True) and "mesh" in mf:
                     out.append({"ref": "#" + o["id"], "name": o.get("name"), "mesh": mf["mesh"],
                                 "materials": mr.get("materials") or mr.get("sharedMaterials") or [], "pos": pos,
-                                "primitive": str(mf["mesh"]).startswith("prim:") and mf["mesh"] == "prim:cube"})
+                                "primitive": source_mesh(mf["mesh"]) == "prim:cube", "obj": o, "path": None})
                 if "model" in o:
                     lods = has_lods(o["model"])
                     for path, mesh, mats, tr in model_parts(o["model"]):
                         out.append({"ref": "#%s/%s" % (o["id"], path), "name": path.split("/")[-1], "mesh": mesh,
                                     "materials": mats, "pos": [pos[i] + tr[i] for i in range(3)],
-                                    "primitive": False, "lod": lods})
+                                    "primitive": False, "lod": lods, "obj": o, "path": path})
             walk(o.get("children", []), pos, mov, act)
 
     walk(objects, [0, 0, 0], False, True)
     return out
 
 
+def mark_baked_lights(objects):
+    """The lights of the still, always-on roots become baked ("Mixed") lights; others stay real-time."""
+    def walk(objs, baked):
+        for o in objs:
+            for c in comps(o):
+                if c.get("type") == "Light":
+                    if baked and o.get("active", True):
+                        c["lightmapBakeType"] = "Mixed"
+                    else:
+                        c.pop("lightmapBakeType", None)
+            still = baked and o.get("active", True) and not any(c.get("type") in MOVERS for c in comps(o))
+            walk(o.get("children", []), still)
+
+    for o in objects:
+        walk([o], o.get("name") in BAKED_LIGHT_ROOTS)
+
+
+def apply_lightmaps(objects, statics):
+    """Sets each static renderer's lightmap mesh, page and scale-offset from the baked file when it matches
+    the renderers by order and name, and clears them otherwise. Returns the pages' texture names."""
+    baked = baked_component(read_baked(LIGHTMAPS_FILE), OBJECT)
+    fits = baked is not None and [r["name"] for r in baked["renderers"]] == [s["name"] for s in statics]
+    for i, s in enumerate(statics):
+        entry = baked["renderers"][i] if fits and baked["renderers"][i]["index"] >= 0 else None
+        o = s["obj"]
+        if s["path"] is None:
+            mf, mr = comp_of(o, "MeshFilter"), comp_of(o, "MeshRenderer")
+            mf["mesh"] = entry["mesh"] if entry else source_mesh(mf["mesh"])
+            if entry:
+                mr["lightmapIndex"] = entry["index"]
+                mr["lightmapScaleOffset"] = entry["scaleOffset"]
+            else:
+                mr.pop("lightmapIndex", None)
+                mr.pop("lightmapScaleOffset", None)
+            s["mesh"] = mf["mesh"]
+        else:
+            overrides = o.setdefault("set", {})
+            overrides.pop(s["path"] + ":MeshFilter", None)
+            overrides.pop(s["path"] + ":MeshRenderer", None)
+            if entry:
+                overrides[s["path"] + ":MeshFilter"] = {"mesh": entry["mesh"]}
+                overrides[s["path"] + ":MeshRenderer"] = {"lightmapIndex": entry["index"],
+                                                          "lightmapScaleOffset": entry["scaleOffset"]}
+                s["mesh"] = entry["mesh"]
+            if not overrides:
+                del o["set"]
+        s["lightmap"] = (entry["index"], entry["scaleOffset"]) if entry else (-1, [1, 1, 0, 0])
+    pages = baked["lightmaps"] if fits else []
+    for o in objects:
+        c = comp_of(o, "RenderSettings")
+        if c is not None:
+            if pages:
+                c["lightmaps"] = pages
+            else:
+                c.pop("lightmaps", None)
+    return pages
+
+
 def build(objects):
-    """The SchoolRendering object for these scene objects."""
+    """The SchoolRendering object for these scene objects (their lightmap fields set on the way)."""
+    mark_baked_lights(objects)
     statics = static_renderers(objects)
+    apply_lightmaps(objects, statics)
     blockers = [r for r in statics if r["primitive"] and BLOCKER.match(r["name"] or "")]
     walls = {r["ref"] for r in blockers}
     groups = {}
@@ -158,27 +240,29 @@ def build(objects):
         # every level at once.
         if r["ref"] in walls or len(r["materials"]) != 1 or r.get("lod"):
             continue
-        key = (r["materials"][0], r["mesh"].split("#")[0] if "#" in r["mesh"] else "prim",
-               int(r["pos"][0] // CHUNK_SQUARE), int(r["pos"][2] // CHUNK_SQUARE), int(r["pos"][1] // STOREY))
+        src = source_mesh(r["mesh"])
+        key = (r["materials"][0], src.split("#")[0] if "#" in src else "prim",
+               int(r["pos"][0] // CHUNK_SQUARE), int(r["pos"][2] // CHUNK_SQUARE), int(r["pos"][1] // STOREY),
+               r["lightmap"][0])
         groups.setdefault(key, []).append(r)
     chunks = []
-    for key in sorted(groups, key=lambda k: (k[4], k[2], k[3], k[0], k[1])):
+    for key in sorted(groups, key=lambda k: (k[4], k[2], k[3], k[0], k[1], k[5])):
         props = groups[key]
         for i in range(0, len(props), MAX_SOURCES):
             part = props[i:i + MAX_SOURCES]
             if len(part) >= 2:
-                chunks.append((key[0], part))
+                chunks.append((key[0], key[5], part))
     baked = baked_component(read_baked(CHUNKS_FILE), OBJECT)
     out = []
-    for ci, (material, props) in enumerate(chunks):
+    for ci, (material, lightmap, props) in enumerate(chunks):
         bc = baked["chunks"][ci] if baked and ci < len(baked["chunks"]) else None
         fits = bc is not None and [s["name"] for s in bc["sources"]] == [p["name"] for p in props]
         sources = []
         for i, p in enumerate(props):
             sources.append({"renderer": p["ref"], "nearMesh": p["mesh"], "farMesh": far_mesh(p["mesh"]),
                             "matrix": bc["sources"][i]["matrix"] if fits else IDENTITY,
-                            "lightmapST": bc["sources"][i]["lightmapST"] if fits else [1, 1, 0, 0]})
-        out.append({"sources": sources, "material": material, "lightmapIndex": -1})
+                            "lightmapST": p["lightmap"][1]})
+        out.append({"sources": sources, "material": material, "lightmapIndex": lightmap})
     vis = {"type": "RoomSchoolVisibility", "targets": [t["ref"] for t in statics],
            "blockers": [b["ref"] for b in blockers]}
     if os.path.exists(os.path.join(ASSETS, DATA)):

@@ -85,7 +85,7 @@ TEST_F(LightmapUv, ChartsFitApartAndFollowTheDensity) {
         auto source = Assets::load<Mesh>(c.mesh);
         ASSERT_TRUE(source);
         const LightmapUnwrap u = unwrapLightmap(*source, c.texels);
-        if (c.charts >= 0) EXPECT_EQ(u.charts, c.charts);
+        if (c.charts >= 0) EXPECT_EQ(u.charts.size(), static_cast<size_t>(c.charts));
         auto m = applyLightmapUnwrap(*source, u);
         EXPECT_EQ(m->triangleCount(), source->triangleCount());
         expectChartsApart(*m, u.width, u.height);
@@ -104,6 +104,46 @@ TEST_F(LightmapUv, ChartsFitApartAndFollowTheDensity) {
         EXPECT_EQ(again.uv2.size(), u.uv2.size());
         EXPECT_TRUE(std::equal(u.uv2.begin(), u.uv2.end(), again.uv2.begin(), [](Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }));
     }
+}
+
+// A simplified mesh on the source's surface takes uvs into the source's charts: the same texels where it
+// keeps the source's triangles, and never a texel outside the chart a triangle lies on.
+TEST_F(LightmapUv, AnotherMeshOnTheSurfaceSharesTheCharts) {
+    auto cube = Assets::load<Mesh>("prim:cube");
+    const Vec3 t{40, 12, 8};
+    const LightmapUnwrap u = unwrapLightmap(*cube, t);
+    const auto same = applyLightmapUnwrap(*cube, transferLightmapUnwrap(*cube, t, u));
+    const auto own = applyLightmapUnwrap(*cube, u);
+    ASSERT_EQ(same->triangles().size(), own->triangles().size());
+    for (size_t k = 0; k < own->triangles().size(); ++k) {
+        const Vec2 a = own->uv2()[own->triangles()[k]], b = same->uv2()[same->triangles()[k]];
+        EXPECT_NEAR(a.x, b.x, 1e-6f);
+        EXPECT_NEAR(a.y, b.y, 1e-6f);
+    }
+    // The top face as one big triangle reaching past the cube: its corners stay on the top face's chart.
+    MeshData d;
+    d.positions = {{-0.5f, 0.5f, -0.5f}, {-0.5f, 0.5f, 1.5f}, {1.5f, 0.5f, -0.5f}};
+    d.normals = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+    d.indices = {0, 1, 2};
+    Mesh big(d);
+    const auto onTop = applyLightmapUnwrap(big, transferLightmapUnwrap(big, t, u));
+    ASSERT_EQ(onTop->vertexCount(), 3);
+    const LightmapChart* top = nullptr;
+    for (const auto& c : u.charts)
+        if (c.axis == 2) top = &c;
+    ASSERT_TRUE(top);
+    for (Vec2 p : onTop->uv2()) {
+        EXPECT_GE(p.x * u.width, top->x + 1 - 1e-3f);
+        EXPECT_LE(p.x * u.width, top->x + 1 + top->w + 1e-3f);
+        EXPECT_GE(p.y * u.height, top->y + 1 - 1e-3f);
+        EXPECT_LE(p.y * u.height, top->y + 1 + top->h + 1e-3f);
+    }
+    // Through the asset name.
+    auto far = Assets::load<Mesh>("lightmap:40,12,8:prim:cube|prim:cube");
+    ASSERT_TRUE(far);
+    EXPECT_EQ(far->uv2().size(), static_cast<size_t>(far->vertexCount()));
+    std::string err;
+    EXPECT_FALSE(Assets::load<Mesh>("lightmap:40,12,8:prim:cube|prim:nothing", err));
 }
 
 TEST_F(LightmapUv, NamesRoundTripAndLoadThroughTheAssets) {
