@@ -165,7 +165,11 @@ TEST_F(FarMesh, TheSchoolsChunksDrawFarMeshesAndNoLevelOfAModelWithLevels) {
             EXPECT_EQ(s.renderer.get()->gameObject().getComponentInParent<LODGroup>(), nullptr);
             if (s.farMesh == s.nearMesh) continue;
             ++distinct;
-            EXPECT_EQ(Assets::nameOf(s.farMesh.get()).rfind("models/far/", 0), 0u);
+            // A lightmapped prop's far mesh names the simplified mesh after a bar and carries lightmap uvs too.
+            std::string far = Assets::nameOf(s.farMesh.get());
+            far = far.substr(far.find('|') + 1);
+            EXPECT_EQ(far.rfind("models/far/", 0), 0u);
+            EXPECT_EQ(s.farMesh->uv2().empty(), s.nearMesh->uv2().empty());
             EXPECT_LT(s.farMesh->triangleCount(), s.nearMesh->triangleCount());
         }
     EXPECT_GT(distinct, 0);
