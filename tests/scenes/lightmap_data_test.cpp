@@ -1,6 +1,6 @@
 // The school's shipped lightmaps agree with the scene: every lightmapped renderer names a page that exists,
-// its rectangle lies inside the page on whole texels and overlaps no other, its mesh carries lightmap uvs,
-// and the render chunks group only renderers of one page with their scale-offsets.
+// its rectangle lies inside the page on whole texels and overlaps no other, its mesh (and its far mesh)
+// carries lightmap uvs, and the render chunks group only renderers of one page with their scale-offsets.
 
 #include <gtest/gtest.h>
 
@@ -89,6 +89,13 @@ TEST(ShippedLightmaps, TheSchoolsRectanglesFitTheirPagesApart) {
             ASSERT_TRUE(r);
             EXPECT_EQ(r->lightmapIndex, c.lightmapIndex) << r->gameObject().name();
             EXPECT_EQ(s.lightmapST, r->lightmapScaleOffset) << r->gameObject().name();
+            // A far mesh draws into the same rectangle, so its uvs stay inside it too.
+            if (r->lightmapIndex >= 0 && s.farMesh && s.farMesh != s.nearMesh) {
+                ASSERT_EQ(s.farMesh->uv2().size(), static_cast<size_t>(s.farMesh->vertexCount()))
+                    << Assets::nameOf(s.farMesh.get());
+                for (Vec2 p : s.farMesh->uv2())
+                    ASSERT_TRUE(p.x > 0 && p.x < 1 && p.y > 0 && p.y < 1) << Assets::nameOf(s.farMesh.get());
+            }
         }
     int baked = 0;
     for (const Light* l : engine.findObjectsOfType<Light>(true)) baked += l->lightmapBakeType != LightmapBakeType::Realtime;
