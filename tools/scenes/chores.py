@@ -15,7 +15,7 @@ import json
 import os
 import sys
 
-from scenekit import (ASSETS, box, button, call, canvas, comp, cylinder, group, image, label, number, obj, rect_at,
+from scenekit import (ASSETS, best_fit, box, button, call, canvas, comp, cylinder, group, image, label, number, obj, rect_at,
                       rect_fill, rect_tl, ref, ui)
 
 SLOT_KEYS = ["chores.slot.log", "chores.slot.firewood", "chores.slot.flour", "chores.slot.pies",
@@ -62,7 +62,8 @@ def inventory_kit(s, prefix, counts, throw_templates, speed=180.0, slot_y=86, no
         icon = ui(s, "Icon", rect_fill(8), [image(SLOT_COLOURS[i], "gen:rounded", raycast=True, imageType="Sliced"),
                                              comp("Button", onClick=[call({"id": inv_id}, "selectObjectHand", i,
                                                                           "InventoryScript")])],
-                  [label(s, "Name", rect_tl(0, 2, 58, 20), SLOT_KEYS[i], size=11, bold=True, color="#1a1210"),
+                  [label(s, "Name", rect_tl(0, 2, 58, 20), SLOT_KEYS[i], size=11, bold=True, color="#1a1210",
+                         **best_fit(11, 8)),
                    number(s, "Count", rect_tl(0, 30, 58, 26), str(counts[i]), size=18, bold=True, color="#1a1210",
                           oid=f"{prefix}Count{i}")],
                   active=counts[i] > 0, oid=f"{prefix}Icon{i}")

@@ -23,7 +23,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 
 import player_rigs  # noqa: E402
-from scenekit import (Scene, audio, box, button, call, canvas, clip, comp, controller, group, image, label,  # noqa: E402
+from scenekit import (Scene, audio, best_fit, box, button, call, canvas, clip, comp, controller, group, image, label,  # noqa: E402
                       mat, number, obj, panel, pause_menu, point_light, rect_at, rect_fill, rect_tl, ui)
 
 KIT = "scenes/templates/kit_rig.json"
@@ -261,7 +261,8 @@ def key_point(s, tag, pos):
 def hud_card(s, oid, title_key, goal_key, rows=(), height=None, active=True, goal_lines=3):
     """The mode's goal card at the top left, under the health and stamina bars."""
     goal_h = 18 * goal_lines
-    kids = [label(s, "Title", rect_tl(16, 8, 330, 32), title_key, size=22, bold=True, color=GOLD, align="MiddleLeft"),
+    kids = [label(s, "Title", rect_tl(16, 8, 330, 32), title_key, size=22, bold=True, color=GOLD, align="MiddleLeft",
+                  **best_fit(22, 14)),
             label(s, "Goal", rect_tl(16, 40, 330, goal_h), goal_key, size=15, color=TEXT, align="UpperLeft")]
     y = 40 + goal_h + 6
     for r in rows:

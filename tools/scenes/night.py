@@ -20,9 +20,9 @@ sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "bake"))
 import night_visibility  # noqa: E402
 
-from scenekit import (Scene, audio, dress, pause_menu, ball, box, button, call, camera, canvas, capsule, clip, comp,  # noqa: E402
-                      component, controller, cylinder, directional_light, group, image, label, look_rotation,
-                      number, obj, panel, point_light, prim, rect_at, rect_fill, rect_tl, ref, room_shell, seeded,
+from scenekit import (Scene, audio, best_fit, dress, pause_menu, ball, box, button, call, camera, canvas,  # noqa: E402
+                      capsule, clip, comp, component, controller, cylinder, directional_light, group, image, label,
+                      look_rotation, number, obj, panel, point_light, prim, rect_at, rect_fill, rect_tl, ref, room_shell, seeded,
                       text_parts, ui, write_png, write_wav, yaw_towards)
 
 # ---------------------------------------------------------------- palette
@@ -585,16 +585,16 @@ def build_hud(scene, n):
     status = ui(scene, "Status", rect_fill(), [], [
         panel(scene, "StatusBack", rect_tl(14, 12, 430, 190), PANEL),
         label(scene, "NightCaption", rect_tl(28, 18, 170, 34), "night.customTitle" if n.custom else "night.title",
-              size=22, bold=True, align="MiddleLeft"),
+              size=22, bold=True, align="MiddleLeft", **best_fit(22, 14)),
         number(scene, "NightNumber", rect_tl(196 if n.custom else 110, 18, 60, 34), "1", oid="txtDay", size=26,
                bold=True, color=BLOOD, align="MiddleLeft"),
         bar(scene, "HungerBar", 28, 58, "night.hunger", "#c8641e", "hungerFill"),
         button(scene, "HungryVideo", rect_tl(288, 74, 148, 30), "night.hungryAd",
-               [call(n.reward, "ShowRewardAds", "hungry", ads)], color="#6a3a0c", size=13, active=False,
+               [call(n.reward, "ShowRewardAds", "hungry", ads)], color="#6a3a0c", size=13, fit=10, active=False,
                oid="hungryVideo"),
         bar(scene, "ThirstBar", 28, 104, "night.thirst", "#2d78c8", "thirstFill"),
         button(scene, "WaterVideo", rect_tl(288, 120, 148, 30), "night.waterAd",
-               [call(n.reward, "ShowRewardAds", "water", ads)], color="#0c3a6a", size=13),
+               [call(n.reward, "ShowRewardAds", "water", ads)], color="#0c3a6a", size=13, fit=10),
         button(scene, "Drink", rect_tl(288, 160, 148, 30), "night.drink", [call(n.manager, "romUpdate")],
                color=BUTTON_DARK, size=14),
         label(scene, "PowerCaption", rect_tl(28, 156, 110, 30), "night.power", size=16, color=TEXT_DIM,
@@ -972,7 +972,8 @@ def wish_canvas(scene, name, title_key, hint_key, y, icons, color):
             label(scene, "Who", rect_tl(14, 6, 252, 26), title_key, size=17, bold=True, color=color,
                   align="MiddleLeft"),
             wish,
-            label(scene, "Hint", rect_tl(82, 36, 190, 22), hint_key, size=13, color=TEXT_DIM, align="MiddleLeft"),
+            label(scene, "Hint", rect_tl(82, 36, 190, 22), hint_key, size=13, color=TEXT_DIM, align="MiddleLeft",
+                  **best_fit(13, 10)),
             panel(scene, "FullnessBack", rect_tl(80, 60, 180, 18), "#000000a0"),
             fill,
         ]),
@@ -1611,7 +1612,7 @@ def build_window_enemy(scene, n):
               color="#c8e890"),
     ], active=False)
     hint = label(scene, "WindowHint", rect_at(0.5, 0.5, 0, 20, 620, 34), "night.zoze.hint", size=20, bold=True,
-                 color="#c8e890", active=False)
+                 color="#c8e890", active=False, **best_fit(20, 14))
     back_view = ui(scene, "WindowTapView", rect_fill(), [], [tap, hint], active=False)
     # The warning shows in the other views (the back view sees him).
     warn = label(scene, "WindowWarning", rect_at(0.5, 1, 0, -165, 760, 32), "night.zoze.warn", size=20, bold=True,
@@ -1632,12 +1633,14 @@ def build_music_box(scene, n):
     fill = ui(scene, "Fill", rect_tl(2, 2, 106, 14), [image("#e0c060", "gen:white", imageType="Filled",
                                                               fillMethod="Horizontal", fillAmount=1.0)])
     hint = label(scene, "WindHint", rect_tl(0, 0, 300, 26), "night.musicBox.hint", size=15, bold=True, color=BLOOD,
-                 active=False, extra=[comp("Animation", clip="anim/blink.clip.json")])
+                 active=False, **best_fit(15, 10), extra=[comp("Animation", clip="anim/blink.clip.json")])
     wind = ui(scene, "Wind", rect_tl(212, 8, 80, 48), [
         image(BUTTON, "gen:rounded", raycast=True, imageType="Sliced"),
         comp("TimerShkatulka", timerImage=ref(fill), speed_Stamina=UNWIND, reload_speed_Stamina=WAND,
              aud="#musicBoxMelody", clips=["sounds/music_box.wav"], canv="#musicBox", pods=ref(hint))], [
-        label(scene, "Label", rect_fill(4), "night.musicBox.wind", size=16, bold=True),
+        # One line high: a longer word shrinks instead of breaking over two lines.
+        label(scene, "Label", rect_at(0.5, 0.5, 0, 0, 74, 24), "night.musicBox.wind", size=16, bold=True,
+              **best_fit(16, 10)),
     ])
     n.music_box = canvas(scene, "MusicBox", 11, [
         panel(scene, "Box", rect_tl(14, 210, 300, 64), PANEL, [

@@ -15,7 +15,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from scenekit import (ASSETS, PAUSE_TEMPLATES, Scene, call, canvas, comp, image, label, rect_at, rect_fill,  # noqa: E402
+from scenekit import (ASSETS, PAUSE_TEMPLATES, Scene, best_fit, call, canvas, comp, image, label, rect_at, rect_fill,  # noqa: E402
                       rect_tl, text_parts, ui)
 
 # The menu's palette.
@@ -30,11 +30,12 @@ TEXT_DIM = "#9c8f86"
 QUALITY_LEVELS = 4
 
 
-def button(s, name, rect, key, clicks, color=BUTTON, size=22, caption_id=None, caption=""):
+def button(s, name, rect, key, clicks, color=BUTTON, size=22, caption_id=None, caption="", fit=None):
     comps = [image(color, "gen:rounded", raycast=True, imageType="Sliced"),
              comp("Button", onClick=clicks, highlightedColor=[1, 0.82, 0.78, 1], pressedColor=[0.7, 0.55, 0.5, 1],
                   disabledColor=[0.45, 0.4, 0.4, 0.75])]
-    cap = ui(s, "Label", rect_fill(4), text_parts(key, size=size, color=TEXT, content=caption), oid=caption_id)
+    cap = ui(s, "Label", rect_fill(4), text_parts(key, size=size, color=TEXT, content=caption,
+                                                    **(best_fit(size, fit) if fit else {})), oid=caption_id)
     return ui(s, name, rect, comps, [cap])
 
 
@@ -51,7 +52,7 @@ def quality_row(s, prefix, y, target, method):
     for i in range(QUALITY_LEVELS):
         lid = f"{prefix}QualityLabel{i}"
         kids.append(button(s, f"Level{i}", rect_tl(i * w, 32, w - 8, 40), f"settings.quality.{i}",
-                           [call({"id": target}, method, i)], color=BUTTON_DIM, size=15, caption_id=lid))
+                           [call({"id": target}, method, i)], color=BUTTON_DIM, size=15, fit=11, caption_id=lid))
         labels.append("#" + lid)
     return kids, labels
 

@@ -281,6 +281,12 @@ def text_parts(key, size=24, color="#e8dcc8", align="MiddleCenter", bold=False, 
     return parts
 
 
+def best_fit(size, min_size):
+    """Text fields for a label in a tight box: drawn at `size`, shrunk down to `min_size` when the text (a
+    longer translation) would not fit."""
+    return {"resizeTextForBestFit": True, "resizeTextMinSize": min_size, "resizeTextMaxSize": size}
+
+
 def ui(scene, name, rect, components=(), children=(), active=True, oid=None):
     return obj(scene, name, [rect, *components], children, active=active, oid=oid)
 
@@ -301,13 +307,15 @@ def panel(scene, name, rect, color, children=(), sprite="gen:rounded", active=Tr
 
 
 def button(scene, name, rect, key, clicks, color="#3a0c10", size=22, text_color="#efe3cc", active=True,
-           interactable=True, extra=(), children=(), oid=None):
-    """A rounded button with a localised caption; `clicks` is a list of call(...) bindings."""
+           interactable=True, extra=(), children=(), oid=None, fit=None):
+    """A rounded button with a localised caption; `clicks` is a list of call(...) bindings. With `fit`, the
+    caption shrinks down to that size where it would not fit."""
     comps = [image(color, "gen:rounded", raycast=True, imageType="Sliced"),
              comp("Button", onClick=list(clicks), interactable=interactable,
                   highlightedColor=[1, 0.85, 0.8, 1], pressedColor=[0.65, 0.5, 0.45, 1],
                   disabledColor=[0.45, 0.4, 0.4, 0.6]), *extra]
-    caption = ui(scene, "Label", rect_fill(4), text_parts(key, size=size, color=text_color, bold=True))
+    caption = ui(scene, "Label", rect_fill(4), text_parts(key, size=size, color=text_color, bold=True,
+                                                           **(best_fit(size, fit) if fit else {})))
     return ui(scene, name, rect, comps, [caption, *children], active=active, oid=oid)
 
 

@@ -1,0 +1,93 @@
+// Every localised label of every shipped scene, in both languages, fits its box: no word wider than the
+// box (the layout would split it mid-word) and no wrapped text taller than the box (it would run into the
+// labels around it). Labels the game writes at run time (numbers, names) are not checked here.
+
+#include <cmath>
+#include <sstream>
+
+#include "engine/scene/field_path.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_fonts.h"
+#include "game/menu/text_localization.h"
+#include "game/menu/text_table.h"
+#include "tests/game/game_fixture.h"
+
+namespace hn::test {
+namespace {
+
+// Words are split at spaces and line breaks, as the layout breaks lines.
+std::vector<std::string> words(const std::string& s) {
+    std::vector<std::string> out;
+    std::string w;
+    for (char c : s) {
+        if (c == ' ' || c == '\n') {
+            if (!w.empty()) out.push_back(w);
+            w.clear();
+        } else {
+            w += c;
+        }
+    }
+    if (!w.empty()) out.push_back(w);
+    return out;
+}
+
+class TextFitTest : public GameTest {};
+
+TEST_F(TextFitTest, EveryLocalisedLabelFitsItsBoxInBothLanguages) {
+    std::string err;
+    auto en = TextTable::load("lang/en.json", err);
+    auto ru = TextTable::load("lang/ru.json", err);
+    ASSERT_TRUE(en && ru) << err;
+    const int scenes = static_cast<int>(engine.buildTable().size());
+    ASSERT_GT(scenes, 0);
+    for (int scene = 0; scene < scenes; ++scene) {
+        loadScene(scene);
+        std::ostringstream bad;
+        for (auto* loc : engine.findObjectsOfType<TextLocalization>(true)) {
+            Text* text = loc->getComponent<Text>();
+            auto* rt = loc->getComponent<RectTransform>();
+            if (!text || !rt || text->fontSize <= 0) continue;
+            Font* font = text->resolvedFont();
+            ASSERT_NE(font, nullptr);
+            const Vec2 box = rt->size();
+            const bool wrap = text->horizontalOverflow == HorizontalWrapMode::Wrap;
+            TextLayoutOptions o;
+            o.wrap = wrap;
+            o.lineSpacing = text->lineSpacing;
+            for (auto* table : {en.get(), ru.get()}) {
+                const std::string* s = table->find(loc->key);
+                if (!s || s->empty()) continue;
+                // A best fit shows the largest size whose block fits the box (a word split across lines
+                // included), else its smallest.
+                float size = static_cast<float>(text->fontSize);
+                if (text->resizeTextForBestFit) {
+                    size = static_cast<float>(text->resizeTextMinSize);
+                    for (int k = text->resizeTextMaxSize; k > text->resizeTextMinSize; --k) {
+                        Vec2 b = font->layout(*s, static_cast<float>(k), Rect{0, 0, box.x, box.y}, o).size;
+                        if (b.x <= box.x + 0.5f && b.y <= box.y + 0.5f) {
+                            size = static_cast<float>(k);
+                            break;
+                        }
+                    }
+                }
+                const std::string where = objectPath(loc->gameObject()) + " [" + loc->key + "] \"" + *s + "\"";
+                if (wrap) {
+                    for (const auto& w : words(*s)) {
+                        float width = font->measure(w, size).x;
+                        if (width > box.x + 1) bad << "\n  word \"" << w << "\" " << width << " > " << box.x << ": " << where;
+                    }
+                    TextLayout l = font->layout(*s, size, Rect{0, 0, box.x, box.y}, o);
+                    if (l.size.y > box.y + 2) bad << "\n  height " << l.size.y << " > " << box.y << ": " << where;
+                } else {
+                    float width = font->measure(*s, size).x;
+                    if (width > box.x + 1) bad << "\n  line " << width << " > " << box.x << ": " << where;
+                }
+            }
+        }
+        EXPECT_EQ(bad.str(), "") << "scene " << scene;
+    }
+}
+
+}  // namespace
+}  // namespace hn::test
