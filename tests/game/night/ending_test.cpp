@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/text.h"
 #include "game/night/end_cheker.h"
 #include "game/night/koncovka_chek.h"
 #include "tests/game/night/night_rig.h"
@@ -46,6 +47,22 @@ INSTANTIATE_TEST_SUITE_P(Endings, EndingTable,
                                            EndingCase{13, 1, false, 1}, EndingCase{-1, 2, true, 2},
                                            EndingCase{12, 5, true, -1}, EndingCase{13, -1, false, 0},
                                            EndingCase{40, 2, false, 2}));
+
+// A player who never touched the menu's difficulty sees "Normal" there and stores nothing; the ending then
+// shows the variant of no choice, which must not tell them they played on another difficulty.
+TEST_F(NightTest, EndingAfterNoDifficultyChoiceNamesNoDifficulty) {
+    for (const char* lang : {"English", "Russian"}) {
+        SCOPED_TRACE(lang);
+        PlayerPrefs::deleteAll();
+        PlayerPrefs::setString("Language", lang);
+        loadScene(3);
+        run(0.1);
+        for (Text* t : engine.findObjectsOfType<Text>()) {
+            for (const char* word : {"Easy", "Normal", "Hard", "сложность"})
+                EXPECT_EQ(t->text.find(word), std::string::npos) << t->gameObject().name() << ": " << t->text;
+        }
+    }
+}
 
 }  // namespace
 }  // namespace hn::test
