@@ -25,7 +25,53 @@ Key keyOf(const Vec3& p) {
     return k;
 }
 
+Vec3 closestOnTriangle(Vec3 p, Vec3 a, Vec3 b, Vec3 c) {
+    const Vec3 ab = b - a, ac = c - a, ap = p - a;
+    const float d1 = dot(ab, ap), d2 = dot(ac, ap);
+    if (d1 <= 0 && d2 <= 0) return a;
+    const Vec3 bp = p - b;
+    const float d3 = dot(ab, bp), d4 = dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3) return b;
+    const float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+    const Vec3 cp = p - c;
+    const float d5 = dot(ab, cp), d6 = dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6) return c;
+    const float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+    const float va = d3 * d6 - d5 * d4;
+    if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const float den = 1 / (va + vb + vc);
+    return a + ab * (vb * den) + ac * (vc * den);
+}
+
+/// The farthest that points spread over `from`'s triangles (about 2.5 cm apart) lie from `to`'s surface.
+float farthestFrom(const Mesh& from, const Mesh& to) {
+    const auto& fp = from.vertices();
+    const auto& ft = from.triangles();
+    const auto& tp = to.vertices();
+    const auto& tt = to.triangles();
+    float worst = 0;
+    for (size_t i = 0; i + 2 < ft.size(); i += 3) {
+        const Vec3 a = fp[ft[i]], b = fp[ft[i + 1]], c = fp[ft[i + 2]];
+        const float edge = std::max({distance(a, b), distance(b, c), distance(c, a)});
+        const int k = std::clamp(static_cast<int>(std::ceil(edge / 0.025f)), 1, 32);
+        for (int u = 0; u <= k; ++u)
+            for (int v = 0; u + v <= k; ++v) {
+                const Vec3 p = a + (b - a) * (float(u) / float(k)) + (c - a) * (float(v) / float(k));
+                float nearest = 1e30f;
+                for (size_t j = 0; j + 2 < tt.size() && nearest > worst; j += 3)
+                    nearest = std::min(nearest, distance(p, closestOnTriangle(p, tp[tt[j]], tp[tt[j + 1]], tp[tt[j + 2]])));
+                if (tt.empty()) nearest = distance(p, a) + edge;  // nothing left: as far as the part is large
+                worst = std::max(worst, nearest);
+            }
+    }
+    return worst;
+}
+
 }  // namespace
+
+float surfaceDeviation(const Mesh& a, const Mesh& b) { return std::max(farthestFrom(a, b), farthestFrom(b, a)); }
 
 std::shared_ptr<Mesh> simplifyForDistance(const Mesh& source, const FarMeshSettings& settings, float* error) {
     if (error) *error = 0;
@@ -63,38 +109,52 @@ std::shared_ptr<Mesh> simplifyForDistance(const Mesh& source, const FarMeshSetti
     const float sign = facing < 0 ? -1.0f : 1.0f;
 
     const float scale = meshopt_simplifyScale(&places[0].x, places.size(), sizeof(Vec3));
-    const float relative = scale > 0 ? settings.maxError / scale : 0.0f;
-    auto out = std::make_shared<Mesh>(source);
-    out->name = source.name + " (far)";
-    float worst = 0;
-    for (int s = 0; s < source.subMeshCount(); ++s) {
-        std::vector<uint32_t> tris = source.getTriangles(s);
-        for (uint32_t& i : tris) i = i < n ? weld[i] : 0;
-        std::vector<uint32_t> kept(tris.size());
-        const size_t target = static_cast<size_t>(static_cast<float>(tris.size() / 3) * settings.targetRatio) * 3;
-        float err = 0;
-        kept.resize(meshopt_simplify(kept.data(), tris.data(), tris.size(), &places[0].x, places.size(),
-                                     sizeof(Vec3), target, relative, 0, &err));
-        worst = std::max(worst, err * scale);
-        for (size_t t = 0; t + 2 < kept.size(); t += 3) {
-            const Vec3 a = places[kept[t]], b = places[kept[t + 1]], c = places[kept[t + 2]];
-            const Vec3 face = cross(b - a, c - a) * sign;
-            for (size_t k = 0; k < 3; ++k) {
-                uint32_t best = at[kept[t + k]].front();
-                if (normals) {
-                    float bestDot = -1e30f;
-                    for (uint32_t v : at[kept[t + k]])
-                        if (float f = dot(d.normals[v], face); f > bestDot) bestDot = f, best = v;
+    auto attempt = [&](float relative) -> std::shared_ptr<Mesh> {
+        auto out = std::make_shared<Mesh>(source);
+        out->name = source.name + " (far)";
+        for (int s = 0; s < source.subMeshCount(); ++s) {
+            std::vector<uint32_t> tris = source.getTriangles(s);
+            for (uint32_t& i : tris) i = i < n ? weld[i] : 0;
+            std::vector<uint32_t> kept(tris.size());
+            const size_t target =
+                static_cast<size_t>(static_cast<float>(tris.size() / 3) * settings.targetRatio) * 3;
+            kept.resize(meshopt_simplify(kept.data(), tris.data(), tris.size(), &places[0].x, places.size(),
+                                         sizeof(Vec3), target, relative, 0, nullptr));
+            for (size_t t = 0; t + 2 < kept.size(); t += 3) {
+                const Vec3 a = places[kept[t]], b = places[kept[t + 1]], c = places[kept[t + 2]];
+                const Vec3 face = cross(b - a, c - a) * sign;
+                for (size_t k = 0; k < 3; ++k) {
+                    uint32_t best = at[kept[t + k]].front();
+                    if (normals) {
+                        float bestDot = -1e30f;
+                        for (uint32_t v : at[kept[t + k]])
+                            if (float f = dot(d.normals[v], face); f > bestDot) bestDot = f, best = v;
+                    }
+                    kept[t + k] = best;
                 }
-                kept[t + k] = best;
             }
+            if (!out->setTriangles(std::move(kept), s, false)) return nullptr;
         }
-        if (!out->setTriangles(std::move(kept), s, false)) return nullptr;
+        optimizeMeshForDrawing(*out);  // drops the vertices no kept triangle uses
+        out->recalculateBounds();
+        return out;
+    };
+    // The simplifier's own error weighs each plane by its area, so flattening a panel whose edges are small
+    // faces can pass it while the panel's back moves by its whole thickness. The result is measured instead,
+    // and the simplifier asked again with half the bound until the surfaces lie within it of each other.
+    float relative = scale > 0 ? settings.maxError / scale : 0.0f;
+    for (int tries = 0; tries < 12; ++tries, relative *= 0.5f) {
+        auto out = attempt(relative);
+        if (!out) return nullptr;
+        const float deviation = surfaceDeviation(source, *out);
+        if (deviation <= settings.maxError || out->triangleCount() == source.triangleCount()) {
+            if (error) *error = deviation;
+            return out;
+        }
     }
-    optimizeMeshForDrawing(*out);  // drops the vertices no kept triangle uses
-    out->recalculateBounds();
-    if (error) *error = worst;
-    return out;
+    auto same = attempt(0);
+    if (same && error) *error = surfaceDeviation(source, *same);
+    return same;
 }
 
 namespace {

@@ -24,10 +24,14 @@ struct FarMeshSettings {
 /// A simplified copy of `source`, each submesh on its own: positions are welded for the simplifier, which
 /// only ever moves a corner onto another corner (so the result stays inside the source's bounds); each kept
 /// corner takes the normal, colour and uvs of the source vertex at that place that faces the new triangle
-/// best. Null when the source is unreadable or has no indexed triangles. `error` gets the deviation in
-/// metres the simplifier reports.
+/// best. The result's surface lies within `maxError` of the source's both ways (measured, see below). Null
+/// when the source is unreadable or has no indexed triangles. `error` gets that measured deviation, metres.
 std::shared_ptr<Mesh> simplifyForDistance(const Mesh& source, const FarMeshSettings& settings = {},
                                           float* error = nullptr);
+
+/// How far apart two surfaces lie: the largest distance from points spread over either mesh's triangles
+/// (about 2.5 cm apart) to the other's surface, metres.
+float surfaceDeviation(const Mesh& a, const Mesh& b);
 
 /// A binary glTF holding these meshes as glTF meshes 0, 1, ... (one primitive per submesh, no materials),
 /// turned back into glTF's axes so the model import gives them back as they are. With `layout` (the model

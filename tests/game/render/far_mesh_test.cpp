@@ -84,9 +84,39 @@ TEST_F(FarMesh, FewerTrianglesWithinTheSourcesBoundsAndError) {
         const float way = facing(*source, 0) > 0 ? 1.0f : -1.0f;
         for (size_t i = 0; i + 2 < far->triangles().size(); i += 3) EXPECT_GT(facing(*far, i) * way, 0) << i;
     }
+    // The locker's panels meet at their edges; the simplifier's own error, which weighs planes by their area,
+    // would let some of them flatten by their whole 2 cm thickness.
+    auto locker = Assets::load<Mesh>("models/locker.glb#mesh0");
+    ASSERT_TRUE(locker);
+    float error = -1;
+    auto far = bake::simplifyForDistance(*locker, {}, &error);
+    ASSERT_TRUE(far);
+    EXPECT_LE(bake::surfaceDeviation(*locker, *far), bake::FarMeshSettings{}.maxError);
+    EXPECT_FLOAT_EQ(error, bake::surfaceDeviation(*locker, *far));
+
     Mesh unreadable(*boxes({body}));
     unreadable.uploadMeshData(true);
     EXPECT_EQ(bake::simplifyForDistance(unreadable), nullptr);
+}
+
+TEST_F(FarMesh, SurfaceDeviationIsTheFarthestEitherWay) {
+    const Mat4 box = Mat4::trs({0, 0, 0}, {}, {1, 1, 1});
+    struct Case {
+        const char* what;
+        std::vector<Mat4> a, b;
+        float deviation;
+    };
+    const Case cases[] = {
+        {"the same surface", {box}, {box}, 0},
+        {"moved by 3 cm", {box}, {Mat4::trs({0.03f, 0, 0}, {}, {1, 1, 1})}, 0.03f},
+        {"a 0.2 m cube more on one side", {box}, {box, Mat4::trs({2, 0, 0}, {}, {0.2f, 0.2f, 0.2f})}, 1.6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto a = boxes(c.a), b = boxes(c.b);
+        EXPECT_NEAR(bake::surfaceDeviation(*a, *b), c.deviation, 1e-4f);
+        EXPECT_NEAR(bake::surfaceDeviation(*b, *a), c.deviation, 1e-4f);
+    }
 }
 
 TEST_F(FarMesh, TheGltfReadsBackAsWritten) {
