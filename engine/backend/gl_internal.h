@@ -33,6 +33,7 @@ enum MeshFeature : uint32_t {
     kDoubleSided = 1u << 6,
     kSkinned = 1u << 7,  // vertices moved by bones (the skinning vertex shader)
     kLightmapped = 1u << 28,  // baked light from a lightmap in place of the ambient term (rigid draws)
+    kInstanced = 1u << 29,    // model and normal matrices per instance (the instancing vertex shader)
 };
 constexpr int kLightCountShift = 8;
 constexpr int kLightTypeShift = 12;
@@ -45,6 +46,7 @@ GLuint compile(GLenum type, const std::string& src, std::string& error);
 GLuint link(GLuint vs, const std::string& fsSource, std::string& error);
 extern const char* const kMeshVertex;
 extern const char* const kSkinVertex;
+extern const char* const kInstancedVertex;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 
@@ -124,7 +126,17 @@ struct Sorted {
     float key;
     const DrawItem* item;
     MeshEntry* mesh;
-    uint32_t lights;  // bit i: the pass's light i can reach the item
+    uint32_t lights;  // bit i: the pass's light i can reach the item (any of its instances)
+    // Instanced items: their records in the pass's instance buffer, those that keep the winding first, then
+    // the mirroring ones.
+    uint32_t firstRecord = 0, upright = 0, mirrored = 0;
+};
+
+/// One instance as the instancing vertex shader reads it: attributes 8-11 the model matrix's columns, 12-14
+/// the normal matrix's.
+struct InstanceRecord {
+    float model[16];
+    float normal[9];
 };
 
 /// One valid UI batch as the GL draws it.
@@ -199,7 +211,12 @@ struct GlRenderer::Impl {
     using UiDraw = gl::UiDraw;
 
     GlRenderer* owner = nullptr;
-    GLuint meshVertex = 0, skinVertex = 0, uiVertex = 0, white = 0;
+    GLuint meshVertex = 0, skinVertex = 0, instancedVertex = 0, uiVertex = 0, white = 0;
+    // One instance buffer per camera pass, filled once a frame before the pass draws (refilling a buffer
+    // that earlier draws of the frame still read would make the driver wait for them).
+    std::vector<GLuint> instanceBuffers;
+    std::vector<gl::InstanceRecord> instanceRecords;
+    GLuint currentInstances = 0;  // the instance buffer of the pass being drawn
     std::vector<uint8_t> mipScratch[2];
     GLuint uiVao = 0, uiVbo = 0, uiEbo = 0;
     std::unordered_map<uint32_t, MeshProgram> meshPrograms;
@@ -283,6 +300,8 @@ struct GlRenderer::Impl {
     /// Draws the frame's camera passes into their targets.
     void drawPasses(const RenderFrame& rf);
     void drawMesh(const Sorted& d);
+    /// Fills the pass's instance buffer from its instanced items' entries in `opaque` and `transparent`.
+    void uploadInstances(const CameraPass& pass, size_t passIndex);
 
     // gl_outline.cpp
     bool createOutlineProgram(std::string& error);

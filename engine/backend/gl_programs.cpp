@@ -128,6 +128,34 @@ void main() {
 }
 )";
 
+// As the mesh shader, with the model and normal matrices of each instance as attributes.
+const char* const kInstancedVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 7) in vec2 aUv2;
+layout(location = 8) in mat4 aModel;
+layout(location = 12) in mat3 aNormalMatrix;
+uniform mat4 uViewProj;
+uniform vec4 uUvTransform;
+uniform vec4 uLightmapST;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLightmapUv;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = aNormalMatrix * aNormal;
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vColor = aColor;
+    vLightmapUv = aUv2 * uLightmapST.xy + uLightmapST.zw;
+    gl_Position = uViewProj * world;
+}
+)";
+
 const char* const kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -232,7 +260,10 @@ GlRenderer::Impl::MeshProgram* GlRenderer::Impl::meshProgram(uint32_t key, std::
     auto it = meshPrograms.find(key);
     if (it != meshPrograms.end()) return it->second.program ? &it->second : nullptr;
     MeshProgram& m = meshPrograms[key];
-    m.program = gl::link(key & gl::kSkinned ? skinVertex : meshVertex, gl::meshFragmentSource(key), error);
+    m.program = gl::link(key & gl::kSkinned     ? skinVertex
+                         : key & gl::kInstanced ? instancedVertex
+                                                : meshVertex,
+                         gl::meshFragmentSource(key), error);
     if (!m.program) return nullptr;
     auto loc = [&](const char* n) { return glGetUniformLocation(m.program, n); };
     m.model = loc("uModel");
@@ -261,6 +292,8 @@ bool GlRenderer::Impl::createPrograms(std::string& error) {
     if (!meshVertex) return false;
     skinVertex = gl::compile(GL_VERTEX_SHADER, gl::kSkinVertex, error);
     if (!skinVertex) return false;
+    instancedVertex = gl::compile(GL_VERTEX_SHADER, gl::kInstancedVertex, error);
+    if (!instancedVertex) return false;
     uiVertex = gl::compile(GL_VERTEX_SHADER, gl::kUiVertex, error);
     if (!uiVertex) return false;
     // The plainest mesh shader proves the sources compile here; the rest follow on first use.

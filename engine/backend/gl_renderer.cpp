@@ -57,6 +57,10 @@ void passSignature(const RenderFrame& f, std::vector<uint32_t>& sig) {
             word(d.indexCount);
             word(d.firstBone);
             word(d.boneCount);
+            word(d.firstInstance);
+            word(d.instanceCount);
+            texture(d.lightmap);
+            put(&d.lightmapScaleOffset, sizeof(Vec4));
             if (d.boneCount) {
                 put(&d.skinCenter, sizeof(Vec3));
                 put(&d.skinExtents, sizeof(Vec3));
@@ -73,6 +77,8 @@ void passSignature(const RenderFrame& f, std::vector<uint32_t>& sig) {
         }
         word(static_cast<uint32_t>(p.bones.size()));
         if (!p.bones.empty()) put(p.bones.data(), p.bones.size() * sizeof(Mat4));
+        word(static_cast<uint32_t>(p.instances.size()));
+        if (!p.instances.empty()) put(p.instances.data(), p.instances.size() * sizeof(Mat4));
         word(static_cast<uint32_t>(p.lights.size()));
         for (const LightItem& l : p.lights) {
             word(static_cast<uint32_t>(l.type));
@@ -101,6 +107,9 @@ GlRenderer::Impl::~Impl() {
         if (p.program) glDeleteProgram(p.program);
     if (meshVertex) glDeleteShader(meshVertex);
     if (skinVertex) glDeleteShader(skinVertex);
+    if (instancedVertex) glDeleteShader(instancedVertex);
+    if (!instanceBuffers.empty())
+        glDeleteBuffers(static_cast<GLsizei>(instanceBuffers.size()), instanceBuffers.data());
     if (uiVertex) glDeleteShader(uiVertex);
     if (uiEbo) glDeleteBuffers(1, &uiEbo);
     if (uiVbo) glDeleteBuffers(1, &uiVbo);

@@ -182,10 +182,12 @@ void GlRenderer::Impl::drawMesh(const Sorted& d) {
     const CameraPass& pass = *currentPass;
     bool fog = pass.fog && pass.fogDensity > 0;
     uint32_t key = (mat.unlit ? kUnlit : 0u) | (fog ? kFog : 0u) | (m.hasColors ? kVertexColors : 0u);
-    const bool skinned = item.boneCount > 0 && m.hasSkin;
+    const bool instanced = item.instanceCount > 0;
+    const bool skinned = !instanced && item.boneCount > 0 && m.hasSkin;
     if (skinned) key |= kSkinned;
+    if (instanced) key |= kInstanced;
     GLuint lightmapTex = 0;
-    if (item.lightmap && !skinned && !mat.unlit && m.hasLightmapUv) {
+    if (item.lightmap && !skinned && !instanced && !mat.unlit && m.hasLightmapUv) {
         bool lmFlip = false;
         lightmapTex = textureFor(item.lightmap, lmFlip);
         if (lightmapTex != white) key |= kLightmapped;
@@ -240,9 +242,9 @@ void GlRenderer::Impl::drawMesh(const Sorted& d) {
             if (prog->lightCone >= 0) glUniform2fv(prog->lightCone, n, cone);
         }
     }
-    glUniformMatrix4fv(prog->model, 1, GL_FALSE, &item.model.m[0][0]);
+    if (!instanced) glUniformMatrix4fv(prog->model, 1, GL_FALSE, &item.model.m[0][0]);
     if (skinned) setBoneUniforms(*prog, pass, item);
-    if (prog->normalMatrix >= 0) {
+    if (!instanced && prog->normalMatrix >= 0) {
         float nm[9];
         normalMatrix(item.model, nm);
         glUniformMatrix3fv(prog->normalMatrix, 1, GL_FALSE, nm);
@@ -268,9 +270,11 @@ void GlRenderer::Impl::drawMesh(const Sorted& d) {
     boundSampler = sampler;
     // A mirroring transform turns the winding around; front-facing also decides which side lights a
     // double-sided face.
-    int front = (determinant3(item.model) < 0) != viewMirrored ? GL_CW : GL_CCW;
-    if (frontFace != front) glFrontFace(static_cast<GLenum>(front));
-    frontFace = front;
+    auto setFront = [&](bool mirrors) {
+        int front = mirrors != viewMirrored ? GL_CW : GL_CCW;
+        if (frontFace != front) glFrontFace(static_cast<GLenum>(front));
+        frontFace = front;
+    };
     int cull = mat.doubleSided ? 0 : 1;
     if (cullFace != cull) {
         if (cull)
@@ -280,6 +284,41 @@ void GlRenderer::Impl::drawMesh(const Sorted& d) {
     }
     cullFace = cull;
     bindVao(m.vao);
+    if (instanced) {
+        // One call for the instances that keep the winding, one for those that mirror it.
+        glBindBuffer(GL_ARRAY_BUFFER, currentInstances);
+        const GLsizei stride = sizeof(InstanceRecord);
+        for (GLuint loc = 8; loc < 15; ++loc) {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribDivisor(loc, 1);
+        }
+        uint32_t record = d.firstRecord;
+        for (int mirroring = 0; mirroring < 2; ++mirroring) {
+            const uint32_t group = mirroring ? d.mirrored : d.upright;
+            if (group == 0) continue;
+            setFront(mirroring == 1);
+            const size_t base = static_cast<size_t>(record) * sizeof(InstanceRecord);
+            for (GLuint c = 0; c < 4; ++c)
+                glVertexAttribPointer(8 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
+            for (GLuint c = 0; c < 3; ++c)
+                glVertexAttribPointer(12 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>(base + (16 + c * 3) * sizeof(float)));
+            if (m.indexed)
+                glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                                        reinterpret_cast<void*>(static_cast<size_t>(item.firstIndex) * sizeof(uint32_t)),
+                                        static_cast<GLsizei>(group));
+            else
+                glDrawArraysInstanced(GL_TRIANGLES, static_cast<GLint>(item.firstIndex), static_cast<GLsizei>(count),
+                                      static_cast<GLsizei>(group));
+            ++stats().drawCalls;
+            record += group;
+        }
+        // The mesh's other draws read no instance attributes.
+        for (GLuint loc = 8; loc < 15; ++loc) glDisableVertexAttribArray(loc);
+        return;
+    }
+    setFront(determinant3(item.model) < 0);
     if (m.indexed) {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<size_t>(item.firstIndex) * sizeof(uint32_t)));
@@ -287,6 +326,38 @@ void GlRenderer::Impl::drawMesh(const Sorted& d) {
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(item.firstIndex), static_cast<GLsizei>(count));
     }
     ++stats().drawCalls;
+}
+
+void GlRenderer::Impl::uploadInstances(const CameraPass& pass, size_t passIndex) {
+    instanceRecords.clear();
+    for (auto* list : {&opaque, &transparent})
+        for (Sorted& d : *list) {
+            const DrawItem& item = *d.item;
+            if (item.instanceCount == 0) continue;
+            const size_t start = instanceRecords.size();
+            d.firstRecord = static_cast<uint32_t>(start);
+            for (int mirroring = 0; mirroring < 2; ++mirroring) {
+                for (uint32_t i = 0; i < item.instanceCount; ++i) {
+                    const Mat4& model = pass.instances[item.firstInstance + i];
+                    if ((determinant3(model) < 0) != (mirroring == 1)) continue;
+                    InstanceRecord& r = instanceRecords.emplace_back();
+                    std::copy_n(&model.m[0][0], 16, r.model);
+                    normalMatrix(model, r.normal);
+                }
+                if (mirroring == 0) d.upright = static_cast<uint32_t>(instanceRecords.size() - start);
+            }
+            d.mirrored = item.instanceCount - d.upright;
+        }
+    if (instanceRecords.empty()) return;
+    while (instanceBuffers.size() <= passIndex) {
+        GLuint b = 0;
+        glGenBuffers(1, &b);
+        instanceBuffers.push_back(b);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers[passIndex]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceRecords.size() * sizeof(InstanceRecord)),
+                 instanceRecords.data(), GL_STREAM_DRAW);
+    currentInstances = instanceBuffers[passIndex];
 }
 
 void GlRenderer::Impl::drawPasses(const RenderFrame& rf) {
@@ -361,6 +432,25 @@ void GlRenderer::Impl::drawPasses(const RenderFrame& rf) {
                 warn("skinned item reaches past its pass's " + std::to_string(pass.bones.size()) + " bones");
                 continue;
             }
+            if (item.instanceCount > 0) {
+                // Sorted by the nearest instance, lit by every light that reaches any of them. Instanced
+                // items take no outline passes.
+                if (item.boneCount > 0 || item.firstInstance > pass.instances.size() ||
+                    item.instanceCount > pass.instances.size() - item.firstInstance) {
+                    warn("instanced item reaches past its pass's " + std::to_string(pass.instances.size()) +
+                         " instances");
+                    continue;
+                }
+                float nearest = 3.4e38f;
+                uint32_t reach = 0;
+                for (uint32_t i = 0; i < item.instanceCount; ++i) {
+                    const Mat4& model = pass.instances[item.firstInstance + i];
+                    nearest = std::min(nearest, (model.transformPoint(m->center) - pass.cameraPosition).lengthSq());
+                    if (!item.material.unlit) reach |= lightsReaching(passLights, model, m->center, m->extents);
+                }
+                (item.material.transparent ? transparent : opaque).push_back({nearest, &item, m, reach});
+                continue;
+            }
             const bool posed = item.boneCount > 0 && m->hasSkin;
             Vec3 center = posed ? item.skinCenter : m->center,
                  extents = posed ? item.skinExtents : m->extents;
@@ -381,6 +471,7 @@ void GlRenderer::Impl::drawPasses(const RenderFrame& rf) {
         std::stable_sort(transparent.begin(), transparent.end(),
                          [](const Sorted& a, const Sorted& b) { return a.key > b.key; });
 
+        uploadInstances(pass, static_cast<size_t>(&pass - rf.passes.data()));
         viewProj = pass.projection * pass.view;
         currentPass = &pass;
         ++passStamp;

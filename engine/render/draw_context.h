@@ -32,6 +32,11 @@ public:
                      uint32_t firstIndex, uint32_t indexCount, const Mat4* bones, uint32_t boneCount,
                      const Bounds& posed);
 
+    /// One instanced call: `count` copies of the mesh, one at each of `models` (copied into the pass). The
+    /// record counts one draw, one instanced call, `count` instances and their triangles.
+    void drawInstanced(const MeshData& mesh, const Mat4* models, uint32_t count, const DrawMaterial& material,
+                       uint32_t firstIndex = 0, uint32_t indexCount = 0);
+
 private:
     Camera* camera_;
     CameraPass* pass_;

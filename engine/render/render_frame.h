@@ -132,6 +132,10 @@ struct DrawItem {
     /// lightmapScaleOffset.xy plus .zw. Null: none.
     const TextureData* lightmap = nullptr;
     Vec4 lightmapScaleOffset{1, 1, 0, 0};
+    /// Instanced draws: one copy of the mesh for each of this many matrices of the pass's `instances` from
+    /// `firstInstance` (each model to world; `model` is unused), drawn as one call. 0: a single draw.
+    uint32_t firstInstance = 0;
+    uint32_t instanceCount = 0;
 };
 
 enum class LightType { Directional, Point, Spot };
@@ -172,6 +176,7 @@ struct CameraPass {
     std::vector<DrawItem> items;
     std::vector<LightItem> lights;  ///< the backend uses up to 8 per pass
     std::vector<Mat4> bones;        ///< skinning matrices of the pass's skinned items
+    std::vector<Mat4> instances;    ///< model matrices of the pass's instanced items
 };
 
 /// A screen-space UI vertex.
@@ -224,6 +229,10 @@ struct RenderFrame {
             p.bones = std::move(spareBones_.back());
             spareBones_.pop_back();
         }
+        if (!spareInstances_.empty()) {
+            p.instances = std::move(spareInstances_.back());
+            spareInstances_.pop_back();
+        }
         return p;
     }
 
@@ -233,9 +242,11 @@ struct RenderFrame {
             p.items.clear();
             p.lights.clear();
             p.bones.clear();
+            p.instances.clear();
             spareItems_.push_back(std::move(p.items));
             spareLights_.push_back(std::move(p.lights));
             spareBones_.push_back(std::move(p.bones));
+            spareInstances_.push_back(std::move(p.instances));
         }
         passes.clear();
         uiVertices.clear();
@@ -248,6 +259,7 @@ private:
     std::vector<std::vector<DrawItem>> spareItems_;
     std::vector<std::vector<LightItem>> spareLights_;
     std::vector<std::vector<Mat4>> spareBones_;
+    std::vector<std::vector<Mat4>> spareInstances_;
 };
 
 }  // namespace hn

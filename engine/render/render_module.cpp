@@ -157,27 +157,15 @@ void RenderModule::submitInstanced(const std::shared_ptr<Mesh>& mesh, std::span<
     QueuedDraw d{mesh, material, Mat4::identity(), std::clamp(layer, 0, 31), Ref<Camera>(camera), submeshIndex,
                  false, n};
     if (current_ && (!camera || camera == currentCamera_)) {
-        // Straight into this pass: every instance drawn, counted as one call.
-        CameraDrawRecord& rec = current_->record();
-        const int before = rec.drawCount;
-        for (const Mat4& m : matrices) {
-            d.matrix = m;
-            drawQueued(d, *current_);
-        }
-        if (rec.drawCount > before) {
-            rec.instances += rec.drawCount - before;
-            rec.drawCount = before + 1;
-            rec.instancedCalls++;
-        }
+        // Straight into this pass: every instance drawn, as one call.
+        drawQueuedInstanced(d, matrices.data(), matrices.size(), *current_, nullptr);
         d.drawn = true;
         inFlight_.push_back(std::move(d));  // keeps the mesh alive until the frame is drawn
         return;
     }
-    for (int i = 0; i < n; ++i) {
-        d.matrix = matrices[static_cast<size_t>(i)];
-        d.callSize = i == 0 ? n : 0;
-        pending_.push_back(d);
-    }
+    d.firstMatrix = pendingMatrices_.size();
+    pendingMatrices_.insert(pendingMatrices_.end(), matrices.begin(), matrices.end());
+    pending_.push_back(std::move(d));
 }
 
 bool RenderModule::markBatched(Renderer& r) {
@@ -212,6 +200,32 @@ void RenderModule::drawBatches(DrawContext& ctx) {
         }
     }
     batchTouched_.clear();
+}
+
+void RenderModule::drawQueuedInstanced(const QueuedDraw& d, const Mat4* matrices, size_t count, DrawContext& ctx,
+                                       const std::array<Plane, 6>* planes) {
+    static const DrawMaterial kPlain;
+    const DrawMaterial& m = d.material ? d.material->drawMaterial() : kPlain;
+    const MeshData& data = d.mesh->data();
+    uint32_t first = 0, indices = 0;
+    if (data.indices.empty()) {
+        if (data.positions.size() < 3) return;
+    } else {
+        SubMesh s = d.mesh->getSubMesh(d.submesh);
+        if (s.indexCount == 0) return;
+        first = s.indexStart;
+        indices = s.indexCount;
+    }
+    if (planes) {
+        instanceScratch_.clear();
+        const Bounds box = d.mesh->bounds();
+        for (size_t i = 0; i < count; ++i)
+            if (GeometryUtility::testPlanesAABB(*planes, box.transformed(matrices[i])))
+                instanceScratch_.push_back(matrices[i]);
+        matrices = instanceScratch_.data();
+        count = instanceScratch_.size();
+    }
+    ctx.drawInstanced(data, matrices, static_cast<uint32_t>(count), m, first, indices);
 }
 
 void RenderModule::drawQueued(const QueuedDraw& d, DrawContext& ctx) {
@@ -253,6 +267,8 @@ void RenderModule::render() {
     // Last frame's draws have been drawn by now; this frame's queued ones become the ones in flight.
     inFlight_.clear();
     std::swap(inFlight_, pending_);
+    inFlightMatrices_.clear();
+    std::swap(inFlightMatrices_, pendingMatrices_);
     built_ = false;
     // Subscribers that only change what a camera draws need no frame that nobody reads.
     const size_t drawOnly = drawOnlyHooks;
@@ -381,23 +397,17 @@ void RenderModule::cull(Camera& camera, DrawContext& ctx, const std::array<Plane
         }
     }
     drawBatches(ctx);
-    bool callCounted = false;  // an instance of the current instanced call was drawn
-    for (size_t i = 0; i < inFlight_.size(); ++i) {
+    for (size_t i = 0; i < inFlight_.size(); ++i) {  // a draw may submit more into this pass
         const QueuedDraw& d = inFlight_[i];
-        if (d.callSize > 0) callCounted = false;
         if (d.drawn || !inMask(mask, d.layer)) continue;
         if (d.camera.rawGeneration() && d.camera.get() != &camera) continue;
-        if (!GeometryUtility::testPlanesAABB(planes, d.mesh->bounds().transformed(d.matrix))) continue;
-        const int before = record.drawCount;
-        drawQueued(d, ctx);
-        if (d.callSize < 0 || record.drawCount == before) continue;
-        record.instances++;
-        if (callCounted) {
-            record.drawCount--;
-        } else {
-            callCounted = true;
-            record.instancedCalls++;
+        if (d.callSize >= 0) {
+            drawQueuedInstanced(d, inFlightMatrices_.data() + d.firstMatrix, static_cast<size_t>(d.callSize), ctx,
+                                &planes);
+            continue;
         }
+        if (!GeometryUtility::testPlanesAABB(planes, d.mesh->bounds().transformed(d.matrix))) continue;
+        drawQueued(d, ctx);
     }
 }
 

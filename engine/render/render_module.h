@@ -125,8 +125,10 @@ private:
         Ref<Camera> camera;
         int submesh = 0;
         bool drawn = false;  // went straight into a pass; only kept alive
-        /// Instanced calls: the first instance holds the call's size, the others 0; -1 a plain draw.
+        /// Instanced calls: the number of matrices, kept from `firstMatrix` in the queue's matrices (`matrix` is
+        /// unused); -1 a plain draw.
         int callSize = -1;
+        size_t firstMatrix = 0;
     };
     struct LightCandidate {
         float score;
@@ -142,6 +144,9 @@ private:
     void cull(Camera& camera, DrawContext& ctx, const std::array<Plane, 6>& planes);
     void addLights(const Camera& camera, CameraPass& pass, const std::array<Plane, 6>& planes);
     void drawQueued(const QueuedDraw& d, DrawContext& ctx);
+    /// One instanced call of `d` at the given matrices; with `planes`, only the instances whose box is in view.
+    void drawQueuedInstanced(const QueuedDraw& d, const Mat4* matrices, size_t count, DrawContext& ctx,
+                             const std::array<Plane, 6>* planes);
     /// True when `r` belongs to a live batch: marks the batch's entries of its slots for this camera.
     bool markBatched(Renderer& r);
     void drawBatches(DrawContext& ctx);
@@ -163,6 +168,8 @@ private:
     std::vector<LightCandidate> lightScratch_;
     std::vector<QueuedDraw> pending_;   // submitted outside a pass: drawn by the next render
     std::vector<QueuedDraw> inFlight_;  // this frame's: kept alive until the backend has drawn it
+    std::vector<Mat4> pendingMatrices_, inFlightMatrices_;  // the instanced calls' matrices of each queue
+    std::vector<Mat4> instanceScratch_;                      // the instances of a call that are in view
     std::vector<StaticBatch> batches_;
     std::vector<std::pair<uint32_t, uint32_t>> batchTouched_;  // (batch, entry) asked for by this camera
     DrawContext* current_ = nullptr;

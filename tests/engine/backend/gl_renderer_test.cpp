@@ -336,6 +336,55 @@ TEST_F(GlRendererTest, BackFacesAreCulledUnlessDoubleSided) {
     EXPECT_EQ(at(kW / 2, kH / 2).r, 255);
 }
 
+// An instanced item draws a copy at every matrix with one GL call; mirroring instances take a second call with
+// the winding turned, so their faces still show; a range past the pass's instances is skipped with a warning.
+TEST_F(GlRendererTest, InstancedItemsDrawEveryInstanceInOneCall) {
+    struct Case {
+        const char* what;
+        std::vector<Mat4> models;
+        int calls;
+    };
+    auto placed = [](float x, float sx = 0.5f) { return Mat4::trs({x, 0, 0}, {}, {sx, 0.5f, 0.5f}); };
+    const Case cases[] = {
+        {"three upright", {placed(-1.2f), placed(0), placed(1.2f)}, 1},
+        {"one of them mirrored", {placed(-1.2f), placed(0, -0.5f), placed(1.2f)}, 2},
+    };
+    for (const Case& c : cases) {
+        frame.clear();
+        CameraPass& p = addPass();
+        DrawItem d = cubeItem({1, 0, 0});
+        d.material.unlit = true;
+        d.firstInstance = 0;
+        d.instanceCount = static_cast<uint32_t>(c.models.size());
+        p.instances = c.models;
+        p.items.push_back(d);
+        draw();
+        EXPECT_EQ(gl.renderer->stats().drawCalls, c.calls) << c.what;
+        const int y = kH / 2;
+        for (float x : {-1.2f, 0.0f, 1.2f}) {
+            // Screen column of world x at the cubes' front faces, 2.75 m from the camera.
+            const float half = 2.75f * std::tan(30 * kDeg2Rad) * kW / kH;
+            const int px = static_cast<int>(kW / 2 + x / half * kW / 2);
+            EXPECT_GT(at(px, y).r, 240) << c.what << ", the cube at x " << x;
+            EXPECT_LT(at(px, y).b, 10) << c.what << ", the cube at x " << x;
+        }
+        // Between the cubes the background shows.
+        EXPECT_EQ(at(kW / 2 + kW / 8, y).b, 255) << c.what;
+    }
+    frame.clear();
+    CameraPass& p = addPass();
+    DrawItem d = cubeItem({1, 0, 0});
+    d.firstInstance = 1;
+    d.instanceCount = 1;
+    p.instances = {Mat4::identity()};
+    p.items.push_back(d);
+    draw();
+    EXPECT_EQ(gl.renderer->stats().drawCalls, 0);
+    EXPECT_EQ(at(kW / 2, kH / 2).b, 255);
+    ASSERT_FALSE(gl.renderer->warnings().empty());
+    EXPECT_NE(gl.renderer->warnings().back().find("instances"), std::string::npos);
+}
+
 TEST_F(GlRendererTest, ViewportsAndClearModesCompose) {
     // A red full-screen camera; a camera on the right half clearing to black and drawing a green cube;
     // then a depth-only camera on the same half drawing a small blue cube behind the green one.

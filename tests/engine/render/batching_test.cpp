@@ -36,6 +36,12 @@ TEST_F(Instancing, ACallIsOneDrawOfEveryInstanceInBothPathsAndRefusesPast1023) {
     EXPECT_EQ(record(a).triangleCount, 1023 * 12);
     EXPECT_EQ(record(b).drawCount, 0);
     EXPECT_TRUE(log.contains("at most 1023"));
+    {
+        const CameraPass& pass = module().frame().passes[0];  // one item the backend draws as one call
+        ASSERT_EQ(pass.items.size(), 1u);
+        EXPECT_EQ(pass.items[0].instanceCount, 1023u);
+        EXPECT_EQ(pass.instances.size(), 1023u);
+    }
 
     // Queued outside a pass: every camera draws the call once; culled instances are left out of it.
     Camera::onPreCull.clear();
@@ -47,6 +53,14 @@ TEST_F(Instancing, ACallIsOneDrawOfEveryInstanceInBothPathsAndRefusesPast1023) {
         EXPECT_EQ(record(c).drawCount, 2);
         EXPECT_EQ(record(c).instances, 4);
         EXPECT_EQ(record(c).triangleCount, 4 * 12);
+    }
+    for (const CameraPass& pass : module().frame().passes) {
+        ASSERT_EQ(pass.items.size(), 2u);
+        for (const DrawItem& item : pass.items) {
+            EXPECT_EQ(item.instanceCount, 2u);
+            for (uint32_t i = 0; i < item.instanceCount; ++i)  // the instance 50 m behind is left out
+                EXPECT_EQ(pass.instances[item.firstInstance + i].m[3][2], 0.0f);
+        }
     }
 }
 
