@@ -123,6 +123,24 @@ double teardown(int count) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// Destroying the `count` children of one parent, each on its own, in one frame.
+double teardownChildren(int count) {
+    Engine e;
+    GameObject* parent = e.createObject("parent");
+    std::vector<GameObject*> children;
+    for (int i = 0; i < count; ++i) {
+        GameObject* o = e.createObject("c", &parent->transform());
+        auto* s = o->addComponent<Sleeper>();
+        s->startRoutine(s->Loop());
+        children.push_back(o);
+    }
+    e.frame(1.0 / 60);
+    auto t0 = std::chrono::steady_clock::now();
+    for (GameObject* o : children) e.destroy(o);
+    e.frame(1.0 / 60);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
 void BM_TeardownObjectsWithRoutines(benchmark::State& state) {
     for (auto _ : state) state.SetIterationTime(teardown(static_cast<int>(state.range(0))));
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -210,6 +228,14 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 5; ++i) a.push_back(teardown(1000)), b.push_back(teardown(30000));
         double small = median(a), large = median(b);
         std::printf("teardown with routines: 1,000 objects %.2f ms, 30,000 objects %.2f ms, x%.1f (goal <= 40)\n",
+                    small * 1e3, large * 1e3, large / small);
+    }
+    // The same as children of one parent.
+    {
+        std::vector<double> a, b;
+        for (int i = 0; i < 5; ++i) a.push_back(teardownChildren(1000)), b.push_back(teardownChildren(30000));
+        double small = median(a), large = median(b);
+        std::printf("teardown of one parent's children: 1,000 %.2f ms, 30,000 %.2f ms, x%.1f (goal <= 40)\n",
                     small * 1e3, large * 1e3, large / small);
     }
     benchmark::Shutdown();

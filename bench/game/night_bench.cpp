@@ -12,7 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/register_all.h"
 #include "engine/core/engine.h"
@@ -88,17 +92,61 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The night room's first load, request to the end of its first frame.
+double firstLoadOfTheNightRoom() {
+    Game g(6);
+    auto t0 = std::chrono::steady_clock::now();
+    g.engine.loadSceneNow(2);
+    g.engine.frame(1.0 / 60);
+    return seconds(t0);
+}
+
+// Cold loads: each in a child forked before this process loaded anything, so no cache of the engine is warm
+// (the system's file cache is). Seconds per load; empty when forking fails.
+std::vector<double> coldFirstLoads(int count) {
+    std::vector<double> out;
+    for (int i = 0; i < count; ++i) {
+        int fds[2];
+        if (pipe(fds) != 0) break;
+        pid_t pid = fork();
+        if (pid < 0) {
+            close(fds[0]);
+            close(fds[1]);
+            break;
+        }
+        if (pid == 0) {
+            close(fds[0]);
+            double s = firstLoadOfTheNightRoom();
+            ssize_t w = write(fds[1], &s, sizeof s);
+            _exit(w == sizeof s ? 0 : 1);
+        }
+        close(fds[1]);
+        double s = 0;
+        bool got = read(fds[0], &s, sizeof s) == sizeof s;
+        close(fds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (got && WIFEXITED(status) && WEXITSTATUS(status) == 0) out.push_back(s);
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // First, while every cache is cold: the night room's first load, request to the end of its first frame.
-    double firstLoad;
-    {
-        Game g(6);
-        auto t0 = std::chrono::steady_clock::now();
-        g.engine.loadSceneNow(2);
-        g.engine.frame(1.0 / 60);
-        firstLoad = seconds(t0);
+    const std::vector<double> firstLoads = coldFirstLoads(21);
+    auto printFirstLoads = [&] {
+        if (!firstLoads.empty())
+            std::printf("first load of scene 2 (request to first frame, cold), %zu loads: min %.1f ms, median %.1f ms "
+                        "(goal <= 50)\n",
+                        firstLoads.size(), *std::min_element(firstLoads.begin(), firstLoads.end()) * 1e3,
+                        median(firstLoads) * 1e3);
+    };
+    // `--first-load-only`: just the loads (for profiling the load).
+    if (argc > 1 && std::string(argv[1]) == "--first-load-only") {
+        printFirstLoads();
+        return 0;
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
@@ -107,7 +155,7 @@ int main(int argc, char** argv) {
     std::string ended;
     for (int i = 0; i < 5; ++i) runs.push_back(lastNightToTheEnding(&ended));
     const double night = median(runs);
-    std::printf("first load of scene 2 (request to first frame, cold): %.1f ms (goal <= 50)\n", firstLoad * 1e3);
+    printFirstLoads();
     std::printf("last night (\"lvl\" 6) to the ending ('%s'), median of 5: %.1f ms wall per 100 s of game, %.0fx real "
                 "time (goal >= 1000x)\n",
                 ended.c_str(), night / 101 * 100 * 1e3, 101 / night);

@@ -1,4 +1,4 @@
-// Render model costs: the null renderer culling 2,000 renderers for one camera, and heap allocations per
+// Render model costs: the null renderer culling 2,000 renderers for one camera and 640 for 16, and heap allocations per
 // frame in a scene that does not change (counted through a replaced global operator new; steady state
 // should allocate nothing in the render module).
 
@@ -34,13 +34,20 @@ struct Scene {
     Engine engine;
     Camera* camera = nullptr;
 
-    explicit Scene(int renderers) {
+    /// `cameras` - 1 more cameras at the first one's place, turned about the vertical in equal steps.
+    explicit Scene(int renderers, int cameras = 1) {
         registerRenderTypes();
         GameObject* cam = engine.createObject("Camera");
         cam->transform().setPosition({0, 10, -20});
         cam->transform().setEulerAngles({20, 0, 0});
         camera = cam->addComponent<Camera>();
         camera->farClipPlane = 80;
+        for (int i = 1; i < cameras; ++i) {
+            GameObject* more = engine.createObject("Camera");
+            more->transform().setPosition({0, 10, -20});
+            more->transform().setEulerAngles({20, 360.0f * static_cast<float>(i) / static_cast<float>(cameras), 0});
+            more->addComponent<Camera>()->farClipPlane = 80;
+        }
         auto mesh = Assets::load<Mesh>("prim:cube");
         auto materials = {Assets::load<MaterialAsset>("mat:#808080"),
                           Assets::load<MaterialAsset>("mat:#ff0000"),
@@ -78,6 +85,20 @@ void BM_CullRenderers(benchmark::State& state) {
                            benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CullRenderers)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// The night room's shape: 640 renderers seen by 16 cameras (the seat and the feeds).
+void BM_CullRenderersManyCameras(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    RenderModule& m = scene.engine.module<RenderModule>();
+    for (auto _ : state) {
+        m.render();
+        benchmark::DoNotOptimize(m.frame().passes.data());
+    }
+    state.counters["renderer tests/s"] = benchmark::Counter(
+        static_cast<double>(state.range(0) * state.range(1)) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CullRenderersManyCameras)->Args({640, 16})->Unit(benchmark::kMicrosecond);
 
 void BM_SteadyStateAllocations(benchmark::State& state) {
     Scene scene(2000);

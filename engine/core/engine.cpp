@@ -566,8 +566,7 @@ void Engine::destroyObjectNow(GameObject* root) {
     for (GameObject* o : subtree) stopRoutinesOfObject(o);
     Transform* t = root->transform_;
     if (t->parent_) {
-        std::erase(t->parent_->children_, t);
-        t->parent_ = nullptr;
+        t->leaveParentList();
     } else {
         removeRoot(root);
     }
@@ -580,6 +579,7 @@ void Engine::freeObject(GameObject* o) {
         dropStart(c.get());
     }
     o->transform_->children_.clear();
+    o->transform_->childHoles_ = 0;
     if (o->template_) {
         auto it = std::find_if(templateStore_.begin(), templateStore_.end(), [o](auto& p) { return p.get() == o; });
         if (it != templateStore_.end()) templateStore_.erase(it);

@@ -10,7 +10,29 @@ namespace hn {
 void Transform::markDirty() {
     dirty_ = true;
     ++worldVersion_;
-    for (Transform* c : children_) c->markDirty();
+    for (Transform* c : children_)
+        if (c) c->markDirty();
+}
+
+void Transform::leaveParentList() {
+    if (!parent_) return;
+    auto& v = parent_->children_;
+    if (childSlot_ < v.size() && v[childSlot_] == this) {
+        v[childSlot_] = nullptr;
+        ++parent_->childHoles_;
+    }
+    parent_ = nullptr;
+}
+
+void Transform::closeChildHoles() const {
+    size_t w = 0;
+    for (Transform* c : children_) {
+        if (!c) continue;
+        c->childSlot_ = w;
+        children_[w++] = c;
+    }
+    children_.resize(w);
+    childHoles_ = 0;
 }
 
 void Transform::setLocalPosition(Vec3 p) {
@@ -87,9 +109,12 @@ void Transform::setParent(Transform* p, bool worldPositionStays) {
     Quat wr = rotation();
     Vec3 ws = lossyScale();
     Transform* old = parent_;
-    if (parent_) std::erase(parent_->children_, this);
+    leaveParentList();
     parent_ = p;
-    if (p) p->children_.push_back(this);
+    if (p) {
+        childSlot_ = p->children_.size();
+        p->children_.push_back(this);
+    }
     if (worldPositionStays) {
         Vec3 ps = p ? p->lossyScale() : Vec3::one();
         localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
@@ -103,8 +128,9 @@ void Transform::setParent(Transform* p, bool worldPositionStays) {
 }
 
 Transform* Transform::getChild(int i) const {
-    if (i < 0 || i >= static_cast<int>(children_.size())) return nullptr;
-    return children_[i];
+    const auto& kids = children();
+    if (i < 0 || i >= static_cast<int>(kids.size())) return nullptr;
+    return kids[i];
 }
 
 Transform* Transform::find(std::string_view path) const {
@@ -113,7 +139,7 @@ Transform* Transform::find(std::string_view path) const {
         size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
-        for (Transform* c : cur->children_)
+        for (Transform* c : cur->children())
             if (c->gameObject().name() == part) {
                 next = c;
                 break;
@@ -128,16 +154,18 @@ Transform* Transform::find(std::string_view path) const {
 
 int Transform::siblingIndex() const {
     if (!parent_) return 0;
-    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
-    return static_cast<int>(it - parent_->children_.begin());
+    parent_->children();  // closes holes, which renumbers the slots
+    return static_cast<int>(childSlot_);
 }
 
 void Transform::setSiblingIndex(int i) {
     if (!parent_) return;
+    parent_->children();
     auto& v = parent_->children_;
-    std::erase(v, this);
+    v.erase(v.begin() + static_cast<std::ptrdiff_t>(childSlot_));
     i = std::clamp(i, 0, static_cast<int>(v.size()));
     v.insert(v.begin() + i, this);
+    for (size_t k = 0; k < v.size(); ++k) v[k]->childSlot_ = k;
     if (Engine* e = Engine::current()) e->hierarchyChanged();
 }
 

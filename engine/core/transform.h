@@ -48,10 +48,13 @@ public:
     Transform* parent() const { return parent_; }
     /// Re-parents; with worldPositionStays the world pose is kept, else the local one. Null makes a root.
     void setParent(Transform* parent, bool worldPositionStays = true);
-    int childCount() const { return static_cast<int>(children_.size()); }
+    int childCount() const { return static_cast<int>(children().size()); }
     /// Child by index, or nullptr when out of range.
     Transform* getChild(int i) const;
-    const std::vector<Transform*>& children() const { return children_; }
+    const std::vector<Transform*>& children() const {
+        if (childHoles_) closeChildHoles();
+        return children_;
+    }
     /// Descendant by slash-separated path of names ("Panel/Button"), or nullptr.
     Transform* find(std::string_view path) const;
     int siblingIndex() const;
@@ -65,11 +68,17 @@ public:
 private:
     friend class Engine;
     void markDirty();
+    // A child that leaves its parent leaves a hole in the parent's list, closed on the next read of it, so
+    // removing many children of one parent costs one pass, not one per child.
+    void leaveParentList();
+    void closeChildHoles() const;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    mutable std::vector<Transform*> children_;  // may hold holes (null) until read
+    mutable size_t childHoles_ = 0;
+    mutable size_t childSlot_ = 0;  // index in the parent's children_
     mutable Mat4 world_;
     mutable bool dirty_ = true;
     uint64_t worldVersion_ = 1;

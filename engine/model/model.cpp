@@ -633,7 +633,7 @@ bool Model::splitPart(const std::string& assetName, std::string& file, std::stri
 }
 
 std::shared_ptr<Model> Model::fromBytes(const std::string& assetName, const std::string& bytes,
-                                        const std::string& baseDir, std::string& err) {
+                                        const std::string& baseDir, std::string& err, bool log) {
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(&decodeImage, nullptr);
     Gltf g;
@@ -661,11 +661,21 @@ std::shared_ptr<Model> Model::fromBytes(const std::string& assetName, const std:
         return nullptr;
     }
     if (!gerr.empty()) m->problems.push_back(tidy(gerr));
-    for (const std::string& p : m->problems) Log::warning(assetName + ": " + p);
+    if (log) m->logProblems();
     return m;
 }
 
+void Model::logProblems() const {
+    for (const std::string& p : problems) Log::warning(name + ": " + p);
+}
+
 std::shared_ptr<Model> Model::load(const std::string& assetName, std::string& err) {
+    auto m = read(assetName, err);
+    if (m) m->logProblems();
+    return m;
+}
+
+std::shared_ptr<Model> Model::read(const std::string& assetName, std::string& err) {
     if (!endsWith(assetName, ".gltf") && !endsWith(assetName, ".glb")) {
         err = assetName + ": a model is a .gltf or .glb file";
         return nullptr;
@@ -678,7 +688,7 @@ std::shared_ptr<Model> Model::load(const std::string& assetName, std::string& er
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    return fromBytes(assetName, ss.str(), std::filesystem::path(path).parent_path().string(), err);
+    return fromBytes(assetName, ss.str(), std::filesystem::path(path).parent_path().string(), err, false);
 }
 
 std::shared_ptr<Mesh> Model::meshFor(int mesh, int skin) const {

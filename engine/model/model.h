@@ -71,10 +71,14 @@ public:
 
     /// Reads `assets/<assetName>`. Null with `err` naming the file and the fault.
     static std::shared_ptr<Model> load(const std::string& assetName, std::string& err);
+    /// The same without logging the model's problems (safe on any thread: it touches no shared state).
+    static std::shared_ptr<Model> read(const std::string& assetName, std::string& err);
+    /// Logs each of `problems` as a warning.
+    void logProblems() const;
     /// Reads a model from bytes (".glb" names read binary, anything else as .gltf JSON); `baseDir` holds
     /// any files the model refers to.
     static std::shared_ptr<Model> fromBytes(const std::string& assetName, const std::string& bytes,
-                                            const std::string& baseDir, std::string& err);
+                                            const std::string& baseDir, std::string& err, bool log = true);
 
     /// Splits "models/x.gltf#part" into the file and the part; false for names without a model file.
     static bool splitPart(const std::string& assetName, std::string& file, std::string& part);

@@ -1,3 +1,6 @@
+#include <future>
+#include <map>
+
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
 #include "engine/model/model.h"
@@ -10,6 +13,45 @@
 namespace hn {
 
 namespace {
+
+// Models a scene names are read on other threads while the scene's objects are built; the first load of
+// one takes the result (waiting for it if need be), so what is loaded, cached and logged stays the same.
+struct Prefetched {
+    std::shared_ptr<Model> model;
+    std::string err;
+};
+std::map<std::string, std::future<Prefetched>>& prefetched() {
+    static std::map<std::string, std::future<Prefetched>> p;
+    return p;
+}
+
+void startPrefetch(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        std::string why;
+        if (prefetched().count(name) || Assets::cached<Model>(name) || !Assets::validName(name, why)) continue;
+        prefetched()[name] = std::async(std::launch::async, [name] {
+            Prefetched p;
+            p.model = Model::read(name, p.err);
+            return p;
+        });
+    }
+}
+
+/// Waits for every model still being read and drops them: nothing asked for them.
+void finishPrefetch() { prefetched().clear(); }
+
+std::shared_ptr<Model> loadModel(const std::string& name, std::string& err) {
+    auto it = prefetched().find(name);
+    if (it == prefetched().end()) return Model::load(name, err);
+    Prefetched p = it->second.get();
+    prefetched().erase(it);
+    if (!p.model) {
+        err = p.err;
+        return nullptr;
+    }
+    p.model->logProblems();
+    return p.model;
+}
 
 /// The model of a "<file>#part" name, with `err` set when it cannot be read.
 std::shared_ptr<Model> modelOf(const std::string& file, std::string& err) {
@@ -131,7 +173,8 @@ std::shared_ptr<AnimationClip> loadClip(const std::string& name, std::string& er
 }  // namespace
 
 void registerModelTypes() {
-    Assets::setLoader<Model>(&Model::load);
+    Assets::setLoader<Model>(&loadModel);
+    SceneLoader::setModelPrefetch({&startPrefetch, &finishPrefetch});
     Assets::setLoader<Mesh>(&loadMesh);
     Assets::setLoader<MaterialAsset>(&loadMaterial);
     Assets::setLoader<AnimationClip>(&loadClip);

@@ -80,6 +80,7 @@ void RenderModule::addRenderer(Renderer* r) {
 void RenderModule::removeRenderer(Renderer* r) {
     if (r->moduleIndex_ < renderers_.size() && renderers_[r->moduleIndex_] == r) {
         renderers_[r->moduleIndex_] = nullptr;
+        if (r->moduleIndex_ < cull_.size()) cull_[r->moduleIndex_].renderer = nullptr;
         rendererHoles_ = true;
         --rendererCount_;
     }
@@ -131,6 +132,17 @@ void RenderModule::compactRenderers() {
     }
     renderers_.resize(w);
     rendererHoles_ = false;
+}
+
+void RenderModule::refreshCullBoxes() {
+    cull_.resize(renderers_.size());
+    for (size_t i = 0; i < renderers_.size(); ++i) {
+        Renderer* r = renderers_[i];
+        CullBox& c = cull_[i];
+        c.renderer = r;
+        c.cached = r && r->isActiveAndEnabled() && r->boundsFromOwnTransform();
+        if (c.cached) c.box = r->bounds();
+    }
 }
 
 // ------------------------------------------------------------------ immediate draws
@@ -282,6 +294,7 @@ void RenderModule::build() {
     built_ = true;
     ++builds_;
     compactRenderers();
+    refreshCullBoxes();
     frame_.clear();
     RenderResources::drain(frame_.releasedIds);
     frame_.screenWidth = Input::screenWidth();
@@ -379,11 +392,21 @@ void RenderModule::renderCamera(Camera& camera) {
 void RenderModule::cull(Camera& camera, DrawContext& ctx, const std::array<Plane, 6>& planes) {
     CameraDrawRecord& record = ctx.record();
     const int mask = camera.cullingMask;
+    const size_t boxes = cull_.size();
     for (size_t i = 0; i < renderers_.size(); ++i) {
-        Renderer* r = renderers_[i];
-        if (!r || !r->isActiveAndEnabled() || r->forceRenderingOff || r->lodSkipStamp_ == lodStamp_) continue;
-        if (!inMask(mask, r->layer())) continue;
-        if (!GeometryUtility::testPlanesAABB(planes, r->bounds())) continue;
+        Renderer* r;
+        if (i < boxes && cull_[i].cached) {
+            const CullBox& c = cull_[i];
+            if (!c.renderer || !GeometryUtility::testPlanesAABB(planes, c.box)) continue;
+            r = c.renderer;
+            if (!r->isActiveAndEnabled() || r->forceRenderingOff || r->lodSkipStamp_ == lodStamp_) continue;
+            if (!inMask(mask, r->layer())) continue;
+        } else {
+            r = renderers_[i];
+            if (!r || !r->isActiveAndEnabled() || r->forceRenderingOff || r->lodSkipStamp_ == lodStamp_) continue;
+            if (!inMask(mask, r->layer())) continue;
+            if (!GeometryUtility::testPlanesAABB(planes, r->bounds())) continue;
+        }
         if (r->staticBatch_ >= 0 && markBatched(*r)) {
             record.renderers.push_back(r);
             r->visibleStamp_ = stamp_;

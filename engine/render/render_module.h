@@ -152,6 +152,8 @@ private:
     void drawBatches(DrawContext& ctx);
     CameraDrawRecord& nextRecord(Camera& camera);
     void compactRenderers();
+    /// Takes every renderer's world box once for the frame being built (see cull_).
+    void refreshCullBoxes();
 
     RenderFrame frame_;
     RenderSettingsValues settings_;
@@ -159,6 +161,16 @@ private:
     std::vector<Renderer*> renderers_;  // creation order; null where one was destroyed
     size_t rendererCount_ = 0;
     bool rendererHoles_ = false;
+    // One entry per renderer (same index), taken when a frame's build starts: cameras test these boxes
+    // without touching the renderers, and look at a renderer's own switches only when its box is in view.
+    // A renderer off at that moment, or whose box follows another transform (a skin's bones), is not
+    // `cached` and is tested as it is whenever a camera gets to it, like renderers made during the build.
+    struct CullBox {
+        Bounds box;
+        Renderer* renderer = nullptr;  // null once destroyed
+        bool cached = false;
+    };
+    std::vector<CullBox> cull_;
     std::vector<Light*> lights_;
     std::vector<LODGroup*> lodGroups_;
     uint64_t lodStamp_ = 0;       // per camera rendered; renderers marked with it are skipped

@@ -62,6 +62,8 @@ void Assets::putAny(std::type_index t, const std::string& name, std::shared_ptr<
     cache()[{t, name}] = std::move(a);
 }
 
+bool Assets::cachedAny(std::type_index t, const std::string& name) { return cache().count({t, name}) > 0; }
+
 std::string Assets::nameOf(const void* asset) {
     for (auto& [k, v] : cache())
         if (v.get() == asset) return k.second;

@@ -44,6 +44,11 @@ public:
         std::string err;
         return load<A>(name, err);
     }
+    /// True when `name` is in the cache (loaded before and not cleared since).
+    template <class A>
+    static bool cached(const std::string& name) {
+        return cachedAny(typeid(A), name);
+    }
     /// Adds a ready-made asset under a name (generated assets, tests).
     template <class A>
     static void put(const std::string& name, std::shared_ptr<A> a) {
@@ -57,6 +62,7 @@ private:
     static std::map<std::type_index, AnyLoader>& loaders();
     static std::shared_ptr<void> loadAny(std::type_index t, const std::string& name, std::string& err);
     static void putAny(std::type_index t, const std::string& name, std::shared_ptr<void> a);
+    static bool cachedAny(std::type_index t, const std::string& name);
 };
 
 }  // namespace hn

@@ -6,38 +6,51 @@
 
 namespace hn {
 
-int jsonNestingDepth(std::string_view text) {
-    int depth = 0, deepest = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '"') {
-            for (++i; i < text.size() && text[i] != '"'; ++i)
-                if (text[i] == '\\') ++i;
-        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
-            i = text.find('\n', i);
-            if (i == std::string_view::npos) break;
-        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
-            i = text.find("*/", i + 2);
-            if (i == std::string_view::npos) break;
-            ++i;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
+namespace {
+
+// The library's own tree builder, refusing nesting past kMaxJsonDepth as it goes (one pass over the text).
+class DepthCheckedBuilder : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+public:
+    using Base = nlohmann::detail::json_sax_dom_parser<nlohmann::json>;
+    using Base::Base;
+    bool tooDeep = false;
+
+    bool start_object(std::size_t n) { return enter() && Base::start_object(n); }
+    bool start_array(std::size_t n) { return enter() && Base::start_array(n); }
+    bool end_object() {
+        --depth_;
+        return Base::end_object();
     }
-    return deepest;
-}
+    bool end_array() {
+        --depth_;
+        return Base::end_array();
+    }
+
+private:
+    bool enter() {
+        if (++depth_ <= kMaxJsonDepth) return true;
+        tooDeep = true;
+        return false;
+    }
+    int depth_ = 0;
+};
+
+}  // namespace
 
 bool parseJsonText(const std::string& text, nlohmann::json& out, std::string& err) {
     // The parser takes a NUL byte for the end of the input; what follows would be dropped unread.
     if (auto nul = text.find('\0'); nul != std::string::npos)
         return err = "bad JSON: a NUL byte at offset " + std::to_string(nul), false;
     // Parsing is iterative, but copying and walking a value is not: refuse what no data file needs.
-    if (jsonNestingDepth(text) > kMaxJsonDepth)
-        return err = "bad JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels", false;
     try {
-        out = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
+        nlohmann::json parsed;
+        DepthCheckedBuilder builder(parsed);
+        bool ok = nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json, /*strict=*/true,
+                                            /*ignore_comments=*/true);
+        if (builder.tooDeep)
+            return err = "bad JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels", false;
+        if (!ok) return err = "bad JSON", false;
+        out = std::move(parsed);
     } catch (const std::exception& ex) {
         err = std::string("bad JSON: ") + ex.what();
         return false;

@@ -15,8 +15,6 @@ inline constexpr int kMaxJsonDepth = 512;
 bool readJsonFile(const std::string& path, nlohmann::json& out, std::string& err);
 /// The same for text already in memory.
 bool parseJsonText(const std::string& text, nlohmann::json& out, std::string& err);
-/// Deepest nesting of [ and { outside strings and comments (a quick scan, not a validation).
-int jsonNestingDepth(std::string_view text);
 
 /// The file name of an asset without its folder and without `suffix` (or ".json"): "anim/door.clip.json"
 /// with ".clip.json" gives "door".

@@ -21,6 +21,30 @@ SceneLoader::ModelExpander& modelExpander() {
     return e;
 }
 
+SceneLoader::ModelPrefetch& modelPrefetch() {
+    static SceneLoader::ModelPrefetch p;
+    return p;
+}
+
+/// The "model" names of the objects in `lists` (arrays of objects), children included, in file order.
+std::vector<std::string> modelNames(std::initializer_list<const json*> lists) {
+    std::vector<std::string> names;
+    std::vector<const json*> stack;
+    for (const json* list : lists) {
+        if (!list || !list->is_array()) continue;
+        for (auto it = list->rbegin(); it != list->rend(); ++it) stack.push_back(&*it);
+        while (!stack.empty()) {
+            const json& o = *stack.back();
+            stack.pop_back();
+            if (!o.is_object()) continue;
+            if (auto m = o.find("model"); m != o.end() && m->is_string()) names.push_back(m->get<std::string>());
+            if (auto c = o.find("children"); c != o.end() && c->is_array())
+                for (auto k = c->rbegin(); k != c->rend(); ++k) stack.push_back(&*k);
+        }
+    }
+    return names;
+}
+
 class Builder {
 public:
     Builder(Engine& e, LoadContext& ctx) : engine_(e), ctx_(ctx) {}
@@ -353,6 +377,7 @@ private:
 }  // namespace
 
 void SceneLoader::setModelExpander(ModelExpander expander) { modelExpander() = std::move(expander); }
+void SceneLoader::setModelPrefetch(ModelPrefetch prefetch) { modelPrefetch() = std::move(prefetch); }
 
 std::string SceneLoader::sceneNameOf(const std::string& path) {
     json j;
@@ -409,6 +434,22 @@ bool SceneLoader::load(Engine& engine, const std::string& path, std::vector<Scen
         } else {
             ctx.setWhere("", "name");
             ctx.report("expected a string");
+        }
+    }
+    // The models are read meanwhile on other threads; whatever the load does, it waits for them at its end.
+    struct PrefetchScope {
+        bool started = false;
+        ~PrefetchScope() {
+            if (started && modelPrefetch().finish) modelPrefetch().finish();
+        }
+    } prefetchScope;
+    if (modelPrefetch().start) {
+        const json* templates = j.contains("templates") ? &j["templates"] : nullptr;
+        const json* objects = j.contains("objects") ? &j["objects"] : nullptr;
+        std::vector<std::string> names = modelNames({templates, objects});
+        if (!names.empty()) {
+            prefetchScope.started = true;
+            modelPrefetch().start(names);
         }
     }
     Builder b(engine, ctx);

@@ -48,6 +48,14 @@ public:
                                              nlohmann::json& out, std::string& err)>;
     /// Set by whoever links model import; without one a "model" key is reported as unknown.
     static void setModelExpander(ModelExpander expander);
+    /// Lets whoever links model import start reading the models a scene file names (on other threads) before
+    /// its objects are built; building then takes each model as it gets to it. `start` gets the names in
+    /// file order (repeats left in); `finish` runs at the end of the load, whatever became of them.
+    struct ModelPrefetch {
+        std::function<void(const std::vector<std::string>& names)> start;
+        std::function<void()> finish;
+    };
+    static void setModelPrefetch(ModelPrefetch prefetch);
     /// Reads assets/scenes/build.json: {"scenes": ["menu.json", ...]} (paths relative to the assets root).
     static std::vector<std::string> readBuildTable(const std::string& assetsRoot, std::string* err = nullptr);
 };

@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "bake"))
 import night_visibility  # noqa: E402
 
-from scenekit import (Scene, audio, best_fit, dress, pause_menu, ball, box, button, call, camera, canvas,  # noqa: E402
+from scenekit import (Scene, dump_scene, audio, best_fit, dress, pause_menu, ball, box, button, call, camera, canvas,  # noqa: E402
                       capsule, clip, comp, component, controller, cylinder, directional_light, group, image, label,
                       look_rotation, number, obj, panel, point_light, prim, rect_at, rect_fill, rect_tl, ref, room_shell, seeded,
                       text_parts, ui, write_png, write_wav, yaw_towards)
@@ -1488,8 +1488,9 @@ def build_food(scene, n):
 
 
 def write_scene(scene, file):
-    """Writes the scene with the food templates the night's inventory throws."""
-    path = scene.write(file)
+    """Writes the scene, compact (the night room is the largest file the game loads), with the food templates
+    the night's inventory throws."""
+    path = scene.write(file, compact=True)
     templates = getattr(scene, "food_templates", None)
     if templates:
         import json
@@ -1498,8 +1499,7 @@ def write_scene(scene, file):
         data = {"name": data["name"], **({"include": data["include"]} if "include" in data else {}),
                 "templates": templates, "objects": data["objects"]}
         with open(path, "w", encoding="utf-8") as f:
-            json.dump(data, f, ensure_ascii=False, indent=1)
-            f.write("\n")
+            dump_scene(data, f, compact=True)
     return path
 
 

@@ -45,16 +45,25 @@ class Scene:
         self.objects.extend(o for o in objs if o)
         return objs[0] if len(objs) == 1 else objs
 
-    def write(self, file):
+    def write(self, file, compact=False):
         path = os.path.join(ASSETS, "scenes", file)
         with open(path, "w", encoding="utf-8") as f:
             data = {"name": self.name}
             if self.includes:
                 data["include"] = self.includes
             data["objects"] = self.objects
-            json.dump(data, f, ensure_ascii=False, indent=1)
-            f.write("\n")
+            dump_scene(data, f, compact)
         return path
+
+
+def dump_scene(data, f, compact=False):
+    """Writes scene data; `compact` leaves out the indentation (half of a large scene file, read on every
+    load of it)."""
+    if compact:
+        json.dump(data, f, ensure_ascii=False, separators=(",", ":"))
+    else:
+        json.dump(data, f, ensure_ascii=False, indent=1)
+    f.write("\n")
 
 
 def obj(scene, name, components=(), children=(), pos=None, rot=None, scale=None, active=True, tag=None,

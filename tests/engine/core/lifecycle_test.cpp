@@ -263,3 +263,41 @@ TEST_F(Lifecycle, TearingDownManyObjectsWithRoutinesKeepsTheRestInOrder) {
     EXPECT_EQ(joined().find(".start"), std::string::npos) << joined();
     EXPECT_FALSE(v);
 }
+
+TEST_F(Lifecycle, RemovingManyChildrenOfOneParentKeepsTheRestInOrder) {
+    Looper::destroyed = 0;
+    GameObject* parent = engine.createObject("parent");
+    GameObject* elsewhere = engine.createObject("elsewhere");
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < 3000; ++i) {
+        kids.push_back(engine.createObject("k" + std::to_string(i), &parent->transform()));
+        kids.back()->addComponent<Looper>();
+    }
+    engine.frame(0.1);
+    // Two of every three leave in one frame: one destroyed, one moved to another parent.
+    for (size_t i = 0; i < kids.size(); i += 3) engine.destroy(kids[i]);
+    for (size_t i = 1; i < kids.size(); i += 3) kids[i]->transform().setParent(&elsewhere->transform());
+    engine.frame(0.1);
+    EXPECT_EQ(Looper::destroyed, 1000);
+    Transform& p = parent->transform();
+    ASSERT_EQ(p.childCount(), 1000);
+    for (int i = 0; i < p.childCount(); ++i) {
+        ASSERT_EQ(p.getChild(i)->gameObject().name(), "k" + std::to_string(3 * i + 2));
+        ASSERT_EQ(p.getChild(i)->siblingIndex(), i);
+    }
+    ASSERT_EQ(elsewhere->transform().childCount(), 1000);
+    EXPECT_EQ(elsewhere->transform().getChild(999)->gameObject().name(), "k2998");
+    EXPECT_EQ(p.find("k5"), &kids[5]->transform());
+    EXPECT_EQ(p.find("k3"), nullptr);
+
+    // Moving one within the list after holes were left, then removing the rest with the parent.
+    kids[5]->transform().setParent(nullptr);
+    kids[8]->transform().setSiblingIndex(0);
+    EXPECT_EQ(p.getChild(0), &kids[8]->transform());
+    EXPECT_EQ(p.getChild(1), &kids[2]->transform());
+    EXPECT_EQ(kids[11]->transform().siblingIndex(), 2);
+    engine.destroy(parent);
+    engine.frame(0.1);
+    EXPECT_EQ(Looper::destroyed, 1000 + 999);
+    EXPECT_EQ(engine.roots().size(), 2u);  // "elsewhere" and k5
+}
