@@ -115,8 +115,9 @@ def localization(scene):
 def canvas_root(scene, children):
     return obj(scene, "Canvas",
                [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 0},
+                # Expand: the whole 1280 x 720 layout stays on any screen shape (wide phones, 4:3 tablets).
                 {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
-                 "matchWidthOrHeight": 0.5}],
+                 "screenMatchMode": "Expand"}],
                children, oid="canvas")
 
 

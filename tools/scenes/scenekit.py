@@ -330,8 +330,9 @@ def button(scene, name, rect, key, clicks, color="#3a0c10", size=22, text_color=
 
 def canvas(scene, name, order, children=(), active=True, oid=None, group=None):
     comps = [comp("RectTransform"), comp("Canvas", sortingOrder=order),
+             # Expand: the whole 1280 x 720 layout stays on any screen shape (wide phones, 4:3 tablets).
              comp("CanvasScaler", uiScaleMode="ScaleWithScreenSize", referenceResolution=[1280, 720],
-                  matchWidthOrHeight=0.5)]
+                  screenMatchMode="Expand")]
     if group:
         comps.append(comp("CanvasGroup", **group))
     return obj(scene, name, comps, children, active=active, oid=oid)

@@ -1,11 +1,14 @@
-// Every localised label of every shipped scene, in both languages, fits its box: no word wider than the
-// box (the layout would split it mid-word) and no wrapped text taller than the box (it would run into the
-// labels around it). Labels the game writes at run time (numbers, names) are not checked here.
+// The shipped scenes' interface on a player's screen: every localised label, in both languages, fits its box
+// (no word wider than the box, which the layout would split mid-word, and no wrapped text taller than the box,
+// which would run into the labels around it), and every button lies on the screen at the shapes phones and
+// tablets have. Labels the game writes at run time (numbers, names) are not checked here.
 
 #include <cmath>
 #include <sstream>
 
 #include "engine/scene/field_path.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_fonts.h"
@@ -32,9 +35,9 @@ std::vector<std::string> words(const std::string& s) {
     return out;
 }
 
-class TextFitTest : public GameTest {};
+class UiFitTest : public GameTest {};
 
-TEST_F(TextFitTest, EveryLocalisedLabelFitsItsBoxInBothLanguages) {
+TEST_F(UiFitTest, EveryLocalisedLabelFitsItsBoxInBothLanguages) {
     std::string err;
     auto en = TextTable::load("lang/en.json", err);
     auto ru = TextTable::load("lang/ru.json", err);
@@ -86,6 +89,29 @@ TEST_F(TextFitTest, EveryLocalisedLabelFitsItsBoxInBothLanguages) {
             }
         }
         EXPECT_EQ(bad.str(), "") << "scene " << scene;
+    }
+}
+
+// Phones run wider than the 16:9 the screens are drawn for (19.5:9 is common), tablets narrower (4:3): every
+// button of every scene, shown or not yet, must lie on the screen at each.
+TEST_F(UiFitTest, EveryButtonIsOnTheScreenAtPhoneAndTabletShapes) {
+    const int scenes = static_cast<int>(engine.buildTable().size());
+    for (int scene = 0; scene < scenes; ++scene) {
+        loadScene(scene);  // the layout as loaded: the buttons sit where the scene puts them
+        for (auto [w, h] : {std::pair{1560, 720}, std::pair{2400, 1080}, std::pair{960, 720}, std::pair{1280, 720}}) {
+            engine.input().setScreenSize(w, h);
+            std::ostringstream bad;
+            for (auto* b : engine.findObjectsOfType<Button>(true)) {
+                auto* rt = b->getComponent<RectTransform>();
+                if (!rt) continue;
+                Rect r = rt->screenRect();
+                if (r.x < -0.5f || r.y < -0.5f || r.x + r.width > w + 0.5f || r.y + r.height > h + 0.5f)
+                    bad << "\n  " << objectPath(b->gameObject()) << " at " << r.x << "," << r.y << " " << r.width << "x"
+                        << r.height;
+            }
+            EXPECT_EQ(bad.str(), "") << "scene " << scene << " at " << w << "x" << h;
+        }
+        engine.input().setScreenSize(1280, 720);
     }
 }
 
