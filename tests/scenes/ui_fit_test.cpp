@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/scene/field_path.h"
+#include "app/runner.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -89,6 +90,39 @@ TEST_F(UiFitTest, EveryLocalisedLabelFitsItsBoxInBothLanguages) {
             }
         }
         EXPECT_EQ(bad.str(), "") << "scene " << scene;
+    }
+}
+
+// The night's caption ("NIGHT", "CUSTOM NIGHT") and the number the game writes after it are two labels in
+// a row: in both languages the caption's text ends before the number's box begins.
+TEST_F(UiFitTest, TheNightNumberFollowsItsCaptionInBothLanguages) {
+    std::string err;
+    auto en = TextTable::load("lang/en.json", err);
+    auto ru = TextTable::load("lang/ru.json", err);
+    ASSERT_TRUE(en && ru) << err;
+    for (int scene : {2, 5}) {
+        loadScene(scene);
+        GameObject* cap = app::findByPath(engine, "HUD/Status/NightCaption");
+        GameObject* num = app::findByPath(engine, "HUD/Status/NightNumber");
+        ASSERT_TRUE(cap && num) << scene;
+        Text* text = cap->getComponent<Text>();
+        auto* loc = cap->getComponent<TextLocalization>();
+        ASSERT_TRUE(text && loc && text->resolvedFont());
+        const Rect box = cap->getComponent<RectTransform>()->worldRect();
+        const float numberLeft = num->getComponent<RectTransform>()->worldRect().x;
+        for (auto* table : {en.get(), ru.get()}) {
+            const std::string* s = table->find(loc->key);
+            ASSERT_NE(s, nullptr);
+            float size = static_cast<float>(text->fontSize);
+            if (text->resizeTextForBestFit)  // the largest size that keeps the caption on its line in its box
+                for (size = static_cast<float>(text->resizeTextMaxSize);
+                     size > static_cast<float>(text->resizeTextMinSize) &&
+                     text->resolvedFont()->measure(*s, size).x > box.width + 0.5f;
+                     size -= 1) {
+                }
+            const float end = box.x + text->resolvedFont()->measure(*s, size).x;
+            EXPECT_LT(end + 6, numberLeft) << "scene " << scene << ": \"" << *s << "\" ends at " << end;
+        }
     }
 }
 

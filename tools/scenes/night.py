@@ -586,7 +586,7 @@ def build_hud(scene, n):
         panel(scene, "StatusBack", rect_tl(14, 12, 430, 190), PANEL),
         label(scene, "NightCaption", rect_tl(28, 18, 170, 34), "night.customTitle" if n.custom else "night.title",
               size=22, bold=True, align="MiddleLeft", **best_fit(22, 14)),
-        number(scene, "NightNumber", rect_tl(196 if n.custom else 110, 18, 60, 34), "1", oid="txtDay", size=26,
+        number(scene, "NightNumber", rect_tl(208 if n.custom else 124, 18, 60, 34), "1", oid="txtDay", size=26,
                bold=True, color=BLOOD, align="MiddleLeft"),
         bar(scene, "HungerBar", 28, 58, "night.hunger", "#c8641e", "hungerFill"),
         button(scene, "HungryVideo", rect_tl(288, 74, 148, 30), "night.hungryAd",
