@@ -152,7 +152,18 @@ void RoomSchoolVisibility::Apply(Camera* camera) {
         }
     }
 
+    // Only targets whose bit is set in the chosen set, or with a refinement in the coarse one, can be hidden:
+    // whole bytes with neither are passed over.
+    const std::vector<uint8_t>& chosenBits = *chosen->hidden;
+    const std::vector<uint8_t>* baseBits = UsedRefinement && base && base->covers(T) ? &*base->hidden : nullptr;
     for (size_t k = 0; k < T; ++k) {
+        if (k % 8 == 0) {
+            const uint8_t any = static_cast<uint8_t>(chosenBits[k / 8] | (baseBits ? (*baseBits)[k / 8] : 0));
+            if (any == 0) {
+                k += 7;
+                continue;
+            }
+        }
         const RoomSchoolVisibilityData::Cell* set = chosen;
         if (UsedRefinement && !(static_cast<int64_t>(k) < refinementPrepared_ && k < refinementEligible_.size() &&
                                 refinementEligible_[k]))
