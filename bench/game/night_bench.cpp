@@ -21,9 +21,12 @@
 #include "app/register_all.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/render/render_module.h"
 #include "engine/scene/assets.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/services/player_prefs.h"
+#include "engine/ui/ui_module.h"
 #include "game/night/cctv.h"
 
 #include "bench/counting_allocator.h"
@@ -178,6 +181,47 @@ int main(int argc, char** argv) {
         }
         std::printf("night room, steady state: %llu allocations in %d frames (%d frames allocated; goal 0 a frame)\n",
                     static_cast<unsigned long long>(total), frames, framesWith);
+    }
+    // The UI's part of a window frame in the night room (the frame built every frame, as the window does, at
+    // 1280x720): the overlay appended again into a frame of its own, timed, with the graphics' kept triangles
+    // and with every graphic emitting afresh (how it was before they were kept), interleaved.
+    {
+        Game g(1);
+        g.engine.input().setScreenSize(1280, 720);
+        g.engine.loadSceneNow(2);
+        for (CCTV* tv : g.engine.findObjectsOfType<CCTV>(true)) tv->otrav = true;
+        g.engine.module<RenderModule>().setBuildEveryFrame(true);
+        UiModule& ui = g.engine.module<UiModule>();
+        g.engine.runFor(5);
+        const int frames = 600;
+        uint64_t allocations = 0, emits = ui.meshEmits();
+        for (int i = 0; i < frames; ++i) {
+            uint64_t before = g_allocations.load();
+            g.engine.frame(1.0 / 60);
+            allocations += g_allocations.load() - before;
+        }
+        emits = ui.meshEmits() - emits;
+        RenderFrame scratch;
+        std::vector<double> kept, fresh;
+        for (int i = 0; i < frames; ++i) {
+            g.engine.frame(1.0 / 60);
+            for (bool reuse : {true, false}) {
+                scratch.uiVertices.clear();
+                scratch.uiIndices.clear();
+                scratch.uiBatches.clear();
+                ui.setMeshReuse(reuse);
+                auto t0 = std::chrono::steady_clock::now();
+                ui.drawInto(scratch);
+                (reuse ? kept : fresh).push_back(seconds(t0));
+            }
+            ui.setMeshReuse(true);
+        }
+        std::printf("night room UI a window frame (%zu vertices), %d frames: kept triangles min %.1f us, median %.1f us; "
+                    "emitted afresh min %.1f us, median %.1f us; settled window frames: %llu graphics re-emitted, "
+                    "%llu allocations in %d frames\n",
+                    scratch.uiVertices.size(), frames, *std::min_element(kept.begin(), kept.end()) * 1e6,
+                    median(kept) * 1e6, *std::min_element(fresh.begin(), fresh.end()) * 1e6, median(fresh) * 1e6,
+                    static_cast<unsigned long long>(emits), static_cast<unsigned long long>(allocations), frames);
     }
     benchmark::Shutdown();
     return 0;

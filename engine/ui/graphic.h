@@ -6,11 +6,11 @@
 #include "engine/scene/reflect.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_behaviour.h"
+#include "engine/ui/ui_mesh_builder.h"
 
 namespace hn {
 
 class Canvas;
-class UiMeshBuilder;
 
 class Graphic : public UiBehaviour {
 public:
@@ -36,6 +36,11 @@ public:
 
     /// Appends this graphic's triangles for `layout`, every vertex coloured `vertexColor`.
     virtual void populateMesh(UiMeshBuilder& builder, const UiLayout& layout, Color vertexColor);
+    /// Appends the triangles kept from the last emit when the layout, the colour and everything else the
+    /// graphic's emit reads are what they were then; else emits afresh and keeps that. True when it emitted.
+    bool appendMesh(UiMeshBuilder& builder, const UiLayout& layout, Color vertexColor);
+    /// Forgets the kept triangles (the next append emits).
+    void dropKeptMesh() { meshKept_ = false; }
 
     template <class T>
     static void reflectBase(Reflect<T>& r) {
@@ -45,7 +50,18 @@ public:
 protected:
     Graphic() : UiBehaviour(kGraphic) {}
 
+    /// Whether the inputs of populateMesh beyond the layout and colour are those noted by the last
+    /// noteMeshInputs(). Fields are public and written directly, so they are compared, not flagged. A
+    /// graphic that does not say never reuses its triangles.
+    virtual bool sameMeshInputs() const { return false; }
+    virtual void noteMeshInputs() {}
+
 private:
+    UiMeshRecord mesh_;
+    UiLayout meshLayout_;
+    Color meshColor_;
+    bool meshKept_ = false;
+
     Color tint_ = Color::white();
     float rendererAlpha_ = 1;
 };

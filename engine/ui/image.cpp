@@ -126,6 +126,29 @@ void Image::drawFilled(UiMeshBuilder& b, const Rect& r, const UvMap& uv, Color c
     }
 }
 
+Image::MeshInputs Image::meshInputs() const {
+    MeshInputs m;
+    if (const Sprite* s = sprite.get()) {
+        m.sprite = s;
+        m.texture = s->textureData();
+        if (s->texture) m.textureWidth = s->texture->width(), m.textureHeight = s->texture->height();
+        m.rect = s->rect;
+        m.border = s->border;
+        m.pixelsPerUnit = s->pixelsPerUnit;
+    }
+    m.type = type;
+    m.fillMethod = fillMethod;
+    m.fillOrigin = fillOrigin;
+    m.fillClockwise = fillClockwise;
+    m.preserveAspect = preserveAspect;
+    m.fillAmount = fillAmount_;
+    return m;
+}
+
+bool Image::sameMeshInputs() const { return meshInputs() == noted_; }
+
+void Image::noteMeshInputs() { noted_ = meshInputs(); }
+
 void Image::reflect(Reflect<Image>& r) {
     reflectBase(r);
     r.field("sprite", &Image::sprite)

@@ -34,7 +34,29 @@ public:
     void populateMesh(UiMeshBuilder& builder, const UiLayout& layout, Color vertexColor) override;
     static void reflect(Reflect<Image>& r);
 
+protected:
+    bool sameMeshInputs() const override;
+    void noteMeshInputs() override;
+
 private:
+    /// What the last emit read of the image and its sprite (the sprite's fields are public too).
+    struct MeshInputs {
+        const Sprite* sprite = nullptr;
+        const TextureData* texture = nullptr;
+        int textureWidth = 0, textureHeight = 0;
+        Rect rect;
+        Vec4 border;
+        float pixelsPerUnit = 0;
+        ImageType type = ImageType::Simple;
+        FillMethod fillMethod = FillMethod::Horizontal;
+        int fillOrigin = 0;
+        bool fillClockwise = true, preserveAspect = false;
+        float fillAmount = 0;
+        bool operator==(const MeshInputs&) const = default;
+    };
+    MeshInputs meshInputs() const;
+    MeshInputs noted_;
+
     void drawSliced(UiMeshBuilder& b, const Rect& r, Color c) const;
     void drawFilled(UiMeshBuilder& b, const Rect& r, const UvMap& uv, Color c) const;
     float fillAmount_ = 1;

@@ -5,7 +5,7 @@
 namespace hn {
 
 void RawImage::populateMesh(UiMeshBuilder& builder, const UiLayout& layout, Color vertexColor) {
-    builder.setTexture(texture ? &texture->data() : nullptr);
+    builder.setTexture(textureData());
     // uvRect counts from the bottom-left; textures store their top row first.
     UvMap uv{
         layout.rect, {uvRect.x, 1 - uvRect.y}, {uvRect.x + uvRect.width, 1 - (uvRect.y + uvRect.height)}};

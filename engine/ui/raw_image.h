@@ -16,6 +16,20 @@ public:
 
     void populateMesh(UiMeshBuilder& builder, const UiLayout& layout, Color vertexColor) override;
     static void reflect(Reflect<RawImage>& r);
+
+protected:
+    bool sameMeshInputs() const override {
+        return notedTexture_ == textureData() && notedUvRect_ == uvRect;
+    }
+    void noteMeshInputs() override {
+        notedTexture_ = textureData();
+        notedUvRect_ = uvRect;
+    }
+
+private:
+    const TextureData* textureData() const { return texture ? &texture->data() : nullptr; }
+    const TextureData* notedTexture_ = nullptr;
+    Rect notedUvRect_;
 };
 
 }  // namespace hn

@@ -118,6 +118,28 @@ void Text::populateMesh(UiMeshBuilder& b, const UiLayout& layout, Color c) {
     }
 }
 
+bool Text::sameMeshInputs() const {
+    const MeshInputs& m = noted_;
+    return m.fontSize == fontSize && m.fontStyle == fontStyle && m.alignment == alignment &&
+           m.lineSpacing == lineSpacing && m.horizontalOverflow == horizontalOverflow &&
+           m.bestFit == resizeTextForBestFit && m.minSize == resizeTextMinSize && m.maxSize == resizeTextMaxSize &&
+           m.text == text && m.font == font;
+}
+
+void Text::noteMeshInputs() {
+    MeshInputs& m = noted_;
+    m.text = text;  // keeps its capacity: no allocation unless the text outgrows it
+    m.font = font;
+    m.fontSize = fontSize;
+    m.fontStyle = fontStyle;
+    m.alignment = alignment;
+    m.lineSpacing = lineSpacing;
+    m.horizontalOverflow = horizontalOverflow;
+    m.bestFit = resizeTextForBestFit;
+    m.minSize = resizeTextMinSize;
+    m.maxSize = resizeTextMaxSize;
+}
+
 void Text::reflect(Reflect<Text>& r) {
     reflectBase(r);
     r.field("text", &Text::text)

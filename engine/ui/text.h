@@ -54,7 +54,24 @@ public:
     void populateMesh(UiMeshBuilder& builder, const UiLayout& layout, Color vertexColor) override;
     static void reflect(Reflect<Text>& r);
 
+protected:
+    bool sameMeshInputs() const override;
+    void noteMeshInputs() override;
+
 private:
+    /// What the last emit read (its own copies: the layout cache above keeps the last non-empty layout).
+    struct MeshInputs {
+        std::string text, font;
+        int fontSize = 0;
+        FontStyle fontStyle = FontStyle::Normal;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        float lineSpacing = 0;
+        HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+        bool bestFit = false;
+        int minSize = 0, maxSize = 0;
+    };
+    MeshInputs noted_;
+
     /// Re-lays out when any input changed since the last call.
     void refreshLayout(Font& f, float pixelScale, Vec2 pixelSize, Vec2 origin);
 

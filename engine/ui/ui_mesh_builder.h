@@ -3,6 +3,7 @@
 // top-left, y down, as UiVertex wants) and consecutive triangles on the same texture share one batch.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/render/render_frame.h"
 #include "engine/ui/rect_transform.h"
@@ -19,6 +20,18 @@ struct UvMap {
         float fy = local.height != 0 ? (p.y - local.y) / local.height : 0;
         return {lerpf(uvBottomLeft.x, uvTopRight.x, fx), lerpf(uvBottomLeft.y, uvTopRight.y, fy)};
     }
+};
+
+/// The triangles one graphic appended, kept so an unchanged graphic can append them again as they were:
+/// vertices in pixels, indices counted from its first vertex, and its texture switches in order.
+struct UiMeshRecord {
+    struct Switch {
+        const TextureData* texture;
+        uint32_t atIndex;  ///< indices appended before the switch
+    };
+    std::vector<UiVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<Switch> switches;
 };
 
 class UiMeshBuilder {
@@ -41,9 +54,20 @@ public:
     /// Local -> pixels (origin top-left, y down).
     Vec2 toPixels(Vec2 local) const;
 
+    /// Copies what is appended from now until endRecord() into `record` (cleared first).
+    void beginRecord(UiMeshRecord& record);
+    void endRecord();
+    /// Appends a recorded mesh as if its graphic emitted it again here (same batches, same merging).
+    void replay(const UiMeshRecord& record);
+
 private:
+    void select(const TextureData* texture);
+    void appendIndices(const uint32_t* indices, size_t count, uint32_t base);
+
     RenderFrame& frame_;
     UiLayout layout_;
+    UiMeshRecord* record_ = nullptr;
+    size_t recordVertex0_ = 0, recordIndex0_ = 0;
 };
 
 }  // namespace hn

@@ -47,7 +47,12 @@ void UiModule::drawInto(RenderFrame& frame) {
         c.a *= e.alpha;
         if (c.a <= 0) continue;
         b.setLayout(e.layout);
-        e.graphic->populateMesh(b, e.layout, c);
+        if (!meshReuse_) {
+            e.graphic->populateMesh(b, e.layout, c);  // what is kept stays valid: it is checked on use
+            ++meshEmits_;
+        } else if (e.graphic->appendMesh(b, e.layout, c)) {
+            ++meshEmits_;
+        }
     }
 }
 

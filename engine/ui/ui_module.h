@@ -6,6 +6,7 @@
 //
 // Both walk the canvases afresh when asked, so what is drawn and hit is always the current hierarchy. The
 // drawing is the render model's overlay: it runs only when that frame is built (read, or drawn by a backend).
+// Each graphic keeps the triangles it emitted and appends them again while its inputs are unchanged.
 
 #include <cstdint>
 #include <vector>
@@ -53,8 +54,14 @@ public:
     const std::vector<DrawEntry>& drawList();
     /// Times the draw list was built.
     uint64_t drawListBuilds() const { return listBuilds_; }
-    /// Rebuilds the draw list and appends every graphic's geometry to `frame`.
+    /// Rebuilds the draw list and appends every graphic's geometry to `frame`: a graphic whose inputs are
+    /// unchanged since it last emitted appends the triangles it kept from then.
     void drawInto(RenderFrame& frame);
+    /// Graphics that emitted their triangles afresh (their inputs changed, or nothing was kept), in total.
+    uint64_t meshEmits() const { return meshEmits_; }
+    /// Off: every graphic emits afresh each time and keeps nothing new (for measuring what reuse saves, and
+    /// checking it; on by default).
+    void setMeshReuse(bool on) { meshReuse_ = on; }
     /// Graphics under a screen point (pixels, origin bottom-left), topmost first; rebuilds the draw list.
     void raycast(Vec2 screen, std::vector<RaycastResult>& out);
 
@@ -85,6 +92,8 @@ private:
     std::vector<DrawEntry> entries_;
     RenderModule* render_ = nullptr;
     bool listStale_ = true;
+    bool meshReuse_ = true;
+    uint64_t meshEmits_ = 0;
     uint64_t listBuilds_ = 0;
 };
 

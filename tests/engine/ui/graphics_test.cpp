@@ -312,5 +312,108 @@ TEST_F(GraphicsTest, FramesNobodyReadsBuildNothingAndChangesStillShowWhenRead) {
     }
 }
 
+// In the window every frame is built: each graphic appends the triangles it kept while nothing it reads
+// changed, and the frame is the same, vertex for vertex and batch for batch, as one emitted afresh.
+TEST_F(GraphicsTest, UnchangedGraphicsAppendTheirKeptTrianglesAndChangesReEmit) {
+    RenderModule& render = engine.module<RenderModule>();
+    UiModule& ui = engine.module<UiModule>();
+    render.setBuildEveryFrame(true);
+    std::string err;
+    auto rounded = Assets::load<Sprite>("gen:rounded", err);
+    ASSERT_TRUE(rounded) << err;
+    GameObject* canvas = makeCanvas("Canvas");
+    GameObject* panel = makeBoxAt("Panel", canvas, {640, 360}, {600, 400});
+    panel->getComponent<Image>()->sprite = rounded;
+    panel->getComponent<Image>()->type = ImageType::Sliced;
+    auto* bar = makeBoxAt("Bar", panel, {100, 100}, {100, 40})->getComponent<Image>();
+    auto makeText = [&](const char* name, GameObject* parent, Vec2 at, const char* s) {
+        auto* t = makeBox(name, parent, {0, 0}, {0, 0}, at, {300, 60}, false)->addComponent<Text>();
+        t->text = s;
+        t->fontSize = 30;
+        return t;
+    };
+    Text* clock = makeText("Clock", panel, {300, 300}, "12 AM");
+    makeText("Empty", panel, {300, 200}, "");
+    Text* hint = makeText("Hint", canvas, {200, 600}, "Tap");
+    GameObject* feed = makeBox("Feed", canvas, {0, 0}, {0, 0}, {1000, 600}, {160, 90}, false);
+    feed->addComponent<RawImage>()->texture = rounded->texture;
+    makeBoxAt("Solid", canvas, {1000, 100}, {50, 50});
+
+    // The frame's UI as drawn.
+    struct Ui {
+        std::vector<UiVertex> vertices;
+        std::vector<uint32_t> indices;
+        std::vector<UiBatch> batches;
+    };
+    auto ui_of = [](const RenderFrame& f) { return Ui{f.uiVertices, f.uiIndices, f.uiBatches}; };
+    auto same = [](const Ui& a, const Ui& b) {
+        if (a.vertices.size() != b.vertices.size() || a.indices != b.indices || a.batches.size() != b.batches.size())
+            return false;
+        for (size_t i = 0; i < a.vertices.size(); ++i) {
+            const UiVertex &x = a.vertices[i], &y = b.vertices[i];
+            if (x.position != y.position || x.uv != y.uv || x.color != y.color) return false;
+        }
+        for (size_t i = 0; i < a.batches.size(); ++i) {
+            const UiBatch &x = a.batches[i], &y = b.batches[i];
+            if (x.texture != y.texture || x.firstIndex != y.firstIndex || x.indexCount != y.indexCount) return false;
+        }
+        return true;
+    };
+    // The frame as drawn, then checked against the same frame with every graphic emitting afresh.
+    Ui shown;
+    auto frameMatchesAFreshEmit = [&] {
+        shown = ui_of(render.frame());
+        ui.setMeshReuse(false);
+        step();
+        bool fresh = same(ui_of(render.frame()), shown);
+        ui.setMeshReuse(true);
+        step();
+        return fresh && same(ui_of(render.frame()), shown);
+    };
+
+    step();
+    ASSERT_TRUE(frameMatchesAFreshEmit());
+    ASSERT_GT(shown.batches.size(), 2u);
+    uint64_t emits = ui.meshEmits();
+    for (int i = 0; i < 3; ++i) step();
+    EXPECT_EQ(ui.meshEmits(), emits) << "unchanged frames emit nothing";
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        uint64_t reEmitted;  // graphics that had to emit afresh
+    };
+    const Change changes[] = {
+        {"text", [&] { clock->text = "1 AM"; }, 1},
+        {"fill", [&] { bar->type = ImageType::Filled, bar->setFillAmount(0.25f); }, 1},
+        {"colour", [&] { bar->color = Color{1, 0, 0, 1}; }, 1},
+        {"text colour through a group's alpha", [&] { hint->gameObject().addComponent<CanvasGroup>()->alpha = 0.5f; },
+         1},
+        {"deactivated", [&] { clock->gameObject().setActive(false); }, 0},
+        {"reactivated as it was", [&] { clock->gameObject().setActive(true); }, 0},
+        {"layout: the panel moves with its children",
+         [&] { panel->getComponent<RectTransform>()->anchoredPosition = {600, 340}; }, 4},
+        {"sprite", [&] { bar->sprite = rounded; }, 1},
+        {"destroyed (gone at the end of its frame)",
+         [&] {
+             engine.destroy(feed);
+             step();
+         },
+         0},
+    };
+    for (const Change& c : changes) {
+        const Ui before = ui_of(render.frame());
+        const uint64_t emitted = ui.meshEmits();
+        c.apply();
+        step();
+        EXPECT_EQ(ui.meshEmits() - emitted, c.reEmitted) << c.what;
+        EXPECT_FALSE(same(ui_of(render.frame()), before)) << c.what << ": the change shows";
+        EXPECT_TRUE(frameMatchesAFreshEmit()) << c.what;
+        emits = ui.meshEmits();
+        step();
+        EXPECT_EQ(ui.meshEmits(), emits) << c.what << ": settled again";
+    }
+}
+
 }  // namespace
 }  // namespace hn::test
