@@ -275,7 +275,9 @@ void Engine::enableCallbacks(Component* c) {
     c->onEnable();
     if (!c->callbackEnabled_) return;  // switched itself off again
     if (c->started_) listAdd(c);  // else it joins the step lists when it starts
-    if (!c->started_ && !c->pendingStart_) {
+    // A component still ahead in the running start batch (index <= -2) starts there; queueing it again
+    // would leave an entry that its start cannot drop.
+    if (!c->started_ && !c->pendingStart_ && c->startIndex_ > -2) {
         c->pendingStart_ = true;
         c->startIndex_ = static_cast<int>(pendingStart_.size());
         pendingStart_.push_back(c);

@@ -94,6 +94,32 @@ TEST_F(Lifecycle, DisabledComponentIsNotSteppedAndStartsOnlyWhenEnabled) {
     EXPECT_EQ(joined(), "p.enable p.start p.update p.late");
 }
 
+// A start that switches a component of the same batch off and on again must not queue it twice: it starts
+// once, in its batch, and destroying it before the next frame leaves nothing behind to start.
+class Toggler : public Component {
+public:
+    Ref<Probe> target;
+    void start() override {
+        target->setEnabled(false);
+        target->setEnabled(true);
+    }
+    void update() override {
+        if (target) destroy(&target->gameObject());
+    }
+};
+
+TEST_F(Lifecycle, AComponentSwitchedOffAndOnByAnEarlierStartStartsOnceInItsBatch) {
+    GameObject* o = engine.createObject("o");
+    auto* t = o->addComponent<Toggler>();
+    t->target = probe(engine.createObject("v"), "v");
+    calls().clear();
+    engine.frame(0.1);  // the toggler's update destroys the victim at the frame's end
+    EXPECT_EQ(joined(), "v.disable v.enable v.start v.update v.late v.disable v.destroy");
+    calls().clear();
+    engine.frame(0.1);  // a second queue entry would name the freed component here
+    EXPECT_EQ(joined(), "");
+}
+
 class SelfDestroyer : public Component {
 public:
     void update() override {
