@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/camera.h"
+#include "game/day/game_manager.h"
 #include "game/night/night_objects.h"
 
 namespace hn {
@@ -65,15 +66,19 @@ void LoadLevelTrig::onTriggerEnter(Collider& other) {
 void LoadLevelTrig::loadScene() {
     Engine* e = Engine::current();
     int size = static_cast<int>(e->buildTable().size());
-    if (sceneIndex < 0 || sceneIndex >= size) {
-        Log::warning("LoadLevelTrig: no scene with build index " + std::to_string(sceneIndex) +
+    const int index = customDaySceneIndex >= 0 && GameManager::customRun() ? customDaySceneIndex : sceneIndex;
+    if (index < 0 || index >= size) {
+        Log::warning("LoadLevelTrig: no scene with build index " + std::to_string(index) +
                      " (the build table has " + std::to_string(size) + ")");
         return;
     }
-    e->loadScene(sceneIndex);
+    e->loadScene(index);
 }
 void LoadLevelTrig::reflect(Reflect<LoadLevelTrig>& r) {
-    r.field("sceneIndex", &LoadLevelTrig::sceneIndex).sceneIndex().method("loadScene", &LoadLevelTrig::loadScene);
+    r.field("sceneIndex", &LoadLevelTrig::sceneIndex)
+        .sceneIndex()
+        .field("customDaySceneIndex", &LoadLevelTrig::customDaySceneIndex)
+        .method("loadScene", &LoadLevelTrig::loadScene);
 }
 
 void destroyTimer::start() { startRoutine(destroyLater(destTime)); }

@@ -54,8 +54,12 @@ public:
 class LoadLevelTrig : public Component {
 public:
     int sceneIndex = 0;  ///< build index loaded
+    /// Loaded in place of `sceneIndex` on a custom day when 0 or more: a free replay of the day ends there
+    /// instead of leading into the campaign's next night.
+    int customDaySceneIndex = -1;
     void onTriggerEnter(Collider& other) override;
-    /// Loads `sceneIndex`; an index outside the build table is reported and loads nothing.
+    /// Loads `sceneIndex` (or `customDaySceneIndex`); an index outside the build table is reported and loads
+    /// nothing.
     void loadScene();
     static void reflect(Reflect<LoadLevelTrig>& r);
 };

@@ -8,7 +8,7 @@ a terrain with trees, street lamps, a fence and the gate.
 The day is two quest stages (`GameManager.lvlQst`): stage 0 starts in the hall (the canteen, then classroom
 2C upstairs, then out), stage 1 at the checkpoint at the top of the stairs. Each stage holds its own player
 rig, its objective markers and the zones that move the objectives on. The checkpoints (indexSave 1 at the
-top of the stairs, 2 at the front steps) and the gate's LoadLevelTrig to scene 2 serve both.
+top of the stairs, 2 at the front steps) and the gate's LoadLevelTrig to scene 2 serve both (a custom day's gate leads back to the menu).
 
 The teacher, the hungry one and Dizevever patrol every "wayp" of both floors; the school zone
 (`staySchoolTrigger`) covers the building. A teacher's catch opens the test panel (`kontroxa`). Ghosts,
@@ -958,7 +958,7 @@ def school_scene():
     checkpoints = [
         zone(s, "Checkpoint1", [10, F2 + 1.2, -0.3], [3.8, 2.4, 2.2], [comp("saveTrigger", indexSave=1)]),
         zone(s, "Checkpoint2", [0, 1.2, Z0 - 2.5], [6, 2.4, 3], [comp("saveTrigger", indexSave=2)]),
-        zone(s, "Exit", [0, 1.2, -45.5], [4.2, 2.4, 2], [comp("LoadLevelTrig", sceneIndex=2)]),
+        zone(s, "Exit", [0, 1.2, -45.5], [4.2, 2.4, 2], [comp("LoadLevelTrig", sceneIndex=2, customDaySceneIndex=0)]),
     ]
     sounds = [
         obj(s, "Music", [audio(volume=0.3, loop=True), comp("randomMusic", aud="#music", clips=[

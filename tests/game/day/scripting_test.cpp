@@ -15,6 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/day/ambient.h"
+#include "game/day/game_manager.h"
 #include "game/day/optimize.h"
 #include "game/day/wanderers.h"
 #include "game/day/zone_triggers.h"
@@ -123,6 +124,22 @@ TEST_F(DayTest, TheExitZoneLoadsItsSceneAndABadIndexLoadsNothing) {
         run(1.0 / 60);
         EXPECT_TRUE(loads.empty());
         EXPECT_TRUE(log.contains("LoadLevelTrig: no scene with build index " + std::to_string(bad)));
+    }
+}
+
+// A custom day is a free replay: its gate leads back to where the scene says, not into the campaign's night
+// (which a fresh store would number -1).
+TEST_F(DayTest, ACustomDaysExitLoadsItsOwnScene) {
+    for (bool custom : {false, true}) {  // each load replaces the scene, so each case makes its own
+        loads.clear();
+        make("GameManager")->addComponent<GameManager>()->custom = custom;
+        auto* exit = make("Exit")->addComponent<LoadLevelTrig>();
+        exit->sceneIndex = 2;
+        exit->customDaySceneIndex = 0;
+        exit->onTriggerEnter(body("Player"));
+        run(1.0 / 60);
+        ASSERT_EQ(loads.size(), 1u);
+        EXPECT_EQ(loads[0].index, custom ? 0 : 2);
     }
 }
 
