@@ -53,6 +53,18 @@ Vec2 chartUv(const LightmapChart& c, Vec3 q, int width, int height, bool inside)
             (static_cast<float>(c.y + 1) + v) / static_cast<float>(height)};
 }
 
+// A submesh's corners: a mesh without indices is one plain triangle list of its vertices in order.
+std::vector<uint32_t> trianglesOf(const Mesh& mesh, int submesh) {
+    const MeshData& m = mesh.data();
+    if (!m.indices.empty()) return mesh.getTriangles(submesh);
+    std::vector<uint32_t> idx;
+    if (submesh == 0) {
+        idx.resize(m.positions.size() - m.positions.size() % 3);
+        std::iota(idx.begin(), idx.end(), 0u);
+    }
+    return idx;
+}
+
 int axisOf(Vec3 n) {
     const float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
     if (ax >= ay && ax >= az) return n.x >= 0 ? 0 : 1;
@@ -74,13 +86,7 @@ LightmapUnwrap unwrapLightmap(const Mesh& source, Vec3 d) {
     std::vector<int> submeshOf;
     const int subs = std::max(1, source.subMeshCount());
     for (int s = 0; s < subs; ++s) {
-        std::vector<uint32_t> idx;
-        if (m.indices.empty()) {
-            if (s == 0)
-                for (uint32_t i = 0; i + 2 < nv; ++i) idx.push_back(i);
-        } else {
-            idx = source.getTriangles(s);
-        }
+        const std::vector<uint32_t> idx = trianglesOf(source, s);
         for (size_t k = 0; k + 2 < idx.size(); k += 3) {
             if (idx[k] >= nv || idx[k + 1] >= nv || idx[k + 2] >= nv) continue;
             corners.insert(corners.end(), {idx[k], idx[k + 1], idx[k + 2]});
@@ -216,13 +222,7 @@ LightmapUnwrap transferLightmapUnwrap(const Mesh& other, Vec3 d, const LightmapU
     out.submeshes.assign(static_cast<size_t>(subs), {});
     std::map<std::pair<uint32_t, size_t>, uint32_t> made;  // (vertex, chart) -> output vertex
     for (int s = 0; s < subs; ++s) {
-        std::vector<uint32_t> idx;
-        if (m.indices.empty()) {
-            if (s == 0)
-                for (uint32_t i = 0; i + 2 < nv; ++i) idx.push_back(i);
-        } else {
-            idx = other.getTriangles(s);
-        }
+        const std::vector<uint32_t> idx = trianglesOf(other, s);
         for (size_t k = 0; k + 2 < idx.size(); k += 3) {
             if (idx[k] >= nv || idx[k + 1] >= nv || idx[k + 2] >= nv || u.charts.empty()) continue;
             const Vec3 a = scaled(idx[k]), b = scaled(idx[k + 1]), c = scaled(idx[k + 2]);

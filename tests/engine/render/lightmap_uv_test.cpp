@@ -146,6 +146,22 @@ TEST_F(LightmapUv, AnotherMeshOnTheSurfaceSharesTheCharts) {
     EXPECT_FALSE(Assets::load<Mesh>("lightmap:40,12,8:prim:cube|prim:nothing", err));
 }
 
+// A mesh without indices is a plain triangle list: every one of its triangles is unwrapped and transferred,
+// the last included.
+TEST_F(LightmapUv, AMeshWithoutIndicesKeepsEveryTriangle) {
+    MeshData d;
+    d.positions = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}};
+    d.normals.assign(6, {0, 1, 0});
+    Mesh quad(d);
+    const Vec3 t{16, 16, 16};
+    const LightmapUnwrap u = unwrapLightmap(quad, t);
+    const auto own = applyLightmapUnwrap(quad, u);
+    EXPECT_EQ(own->triangles().size(), 6u);
+    for (Vec2 p : own->uv2()) EXPECT_TRUE(p.x > 0 && p.x < 1 && p.y > 0 && p.y < 1) << p.x << "," << p.y;
+    const auto moved = applyLightmapUnwrap(quad, transferLightmapUnwrap(quad, t, u));
+    EXPECT_EQ(moved->triangles().size(), 6u);
+}
+
 TEST_F(LightmapUv, NamesRoundTripAndLoadThroughTheAssets) {
     const std::string name = lightmapMeshName("prim:cube", {8, 24.004f, 1.6f});
     EXPECT_EQ(name, "lightmap:8.00,24.00,1.60:prim:cube");
