@@ -44,9 +44,8 @@ std::string meshFragmentSource(uint32_t key);
 GLuint compile(GLenum type, const std::string& src, std::string& error);
 /// Links a program from a compiled vertex shader (kept for other programs) and fragment source.
 GLuint link(GLuint vs, const std::string& fsSource, std::string& error);
-extern const char* const kMeshVertex;
+extern const char* const kMeshVertex;  ///< after a version line; INSTANCED for instanced draws
 extern const char* const kSkinVertex;
-extern const char* const kInstancedVertex;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 

@@ -101,42 +101,23 @@ constexpr const char* kLocalLight = R"(    {
 
 }  // namespace
 
-const char* const kMeshVertex = R"(#version 330 core
+// The mesh vertex shader, after its version line; instanced draws compile it with INSTANCED, taking the
+// model and normal matrices of each instance as attributes in place of the per-draw uniforms.
+const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 layout(location = 7) in vec2 aUv2;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
-uniform vec4 uUvTransform;
-uniform vec4 uLightmapST;
-out vec3 vWorldPos;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec2 vLightmapUv;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorldPos = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    vColor = aColor;
-    vLightmapUv = aUv2 * uLightmapST.xy + uLightmapST.zw;
-    gl_Position = uViewProj * world;
-}
-)";
-
-// As the mesh shader, with the model and normal matrices of each instance as attributes.
-const char* const kInstancedVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 7) in vec2 aUv2;
+#ifdef INSTANCED
 layout(location = 8) in mat4 aModel;
 layout(location = 12) in mat3 aNormalMatrix;
+#else
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+#define aModel uModel
+#define aNormalMatrix uNormalMatrix
+#endif
 uniform mat4 uViewProj;
 uniform vec4 uUvTransform;
 uniform vec4 uLightmapST;
@@ -288,11 +269,12 @@ GlRenderer::Impl::MeshProgram* GlRenderer::Impl::meshProgram(uint32_t key, std::
 }
 
 bool GlRenderer::Impl::createPrograms(std::string& error) {
-    meshVertex = gl::compile(GL_VERTEX_SHADER, gl::kMeshVertex, error);
+    meshVertex = gl::compile(GL_VERTEX_SHADER, std::string("#version 330 core\n") + gl::kMeshVertex, error);
     if (!meshVertex) return false;
     skinVertex = gl::compile(GL_VERTEX_SHADER, gl::kSkinVertex, error);
     if (!skinVertex) return false;
-    instancedVertex = gl::compile(GL_VERTEX_SHADER, gl::kInstancedVertex, error);
+    instancedVertex =
+        gl::compile(GL_VERTEX_SHADER, std::string("#version 330 core\n#define INSTANCED\n") + gl::kMeshVertex, error);
     if (!instancedVertex) return false;
     uiVertex = gl::compile(GL_VERTEX_SHADER, gl::kUiVertex, error);
     if (!uiVertex) return false;
