@@ -37,25 +37,32 @@ Vec2 Text::preferredSize() const {
     return f->measure(text, static_cast<float>(fontSize));
 }
 
+bool Text::sameLayoutInputs(const LayoutInputs& k) const {
+    return k.fontSize == fontSize && k.alignment == alignment && k.lineSpacing == lineSpacing &&
+           k.overflow == horizontalOverflow && k.bestFit == resizeTextForBestFit && k.minSize == resizeTextMinSize &&
+           k.maxSize == resizeTextMaxSize && k.text == text;
+}
+
+void Text::noteLayoutInputs(LayoutInputs& k) const {
+    k.text = text;  // keeps its capacity: no allocation unless the text outgrows it
+    k.fontSize = fontSize;
+    k.minSize = resizeTextMinSize;
+    k.maxSize = resizeTextMaxSize;
+    k.alignment = alignment;
+    k.lineSpacing = lineSpacing;
+    k.overflow = horizontalOverflow;
+    k.bestFit = resizeTextForBestFit;
+}
+
 void Text::refreshLayout(Font& f, float pixelScale, Vec2 pixelSize, Vec2 origin) {
-    if (cachedFont_ == &f && cachedText_ == text && cachedScale_ == pixelScale && cachedSize_ == pixelSize &&
-        cachedOrigin_ == origin && cachedFontSize_ == fontSize && cachedAlign_ == alignment &&
-        cachedWrap_ == horizontalOverflow && cachedLineSpacing_ == lineSpacing &&
-        cachedBestFit_ == resizeTextForBestFit && cachedMin_ == resizeTextMinSize &&
-        cachedMax_ == resizeTextMaxSize)
+    if (cachedFont_ == &f && cachedScale_ == pixelScale && cachedSize_ == pixelSize && cachedOrigin_ == origin &&
+        sameLayoutInputs(laidOut_))
         return;
     cachedFont_ = &f;
-    cachedText_ = text;
     cachedScale_ = pixelScale;
     cachedSize_ = pixelSize;
     cachedOrigin_ = origin;
-    cachedFontSize_ = fontSize;
-    cachedAlign_ = alignment;
-    cachedWrap_ = horizontalOverflow;
-    cachedLineSpacing_ = lineSpacing;
-    cachedBestFit_ = resizeTextForBestFit;
-    cachedMin_ = resizeTextMinSize;
-    cachedMax_ = resizeTextMaxSize;
+    noteLayoutInputs(laidOut_);
 
     TextLayoutOptions o;
     o.alignH = textAlignH(alignment);
@@ -119,25 +126,13 @@ void Text::populateMesh(UiMeshBuilder& b, const UiLayout& layout, Color c) {
 }
 
 bool Text::sameMeshInputs() const {
-    const MeshInputs& m = noted_;
-    return m.fontSize == fontSize && m.fontStyle == fontStyle && m.alignment == alignment &&
-           m.lineSpacing == lineSpacing && m.horizontalOverflow == horizontalOverflow &&
-           m.bestFit == resizeTextForBestFit && m.minSize == resizeTextMinSize && m.maxSize == resizeTextMaxSize &&
-           m.text == text && m.font == font;
+    return noted_.fontStyle == fontStyle && noted_.font == font && sameLayoutInputs(noted_.layout);
 }
 
 void Text::noteMeshInputs() {
-    MeshInputs& m = noted_;
-    m.text = text;  // keeps its capacity: no allocation unless the text outgrows it
-    m.font = font;
-    m.fontSize = fontSize;
-    m.fontStyle = fontStyle;
-    m.alignment = alignment;
-    m.lineSpacing = lineSpacing;
-    m.horizontalOverflow = horizontalOverflow;
-    m.bestFit = resizeTextForBestFit;
-    m.minSize = resizeTextMinSize;
-    m.maxSize = resizeTextMaxSize;
+    noteLayoutInputs(noted_.layout);
+    noted_.font = font;
+    noted_.fontStyle = fontStyle;
 }
 
 void Text::reflect(Reflect<Text>& r) {

@@ -59,16 +59,24 @@ protected:
     void noteMeshInputs() override;
 
 private:
-    /// What the last emit read (its own copies: the layout cache above keeps the last non-empty layout).
-    struct MeshInputs {
-        std::string text, font;
-        int fontSize = 0;
-        FontStyle fontStyle = FontStyle::Normal;
+    /// The fields a layout reads, as copies; compared in place against the component, so a check allocates
+    /// nothing.
+    struct LayoutInputs {
+        std::string text;
+        int fontSize = 0, minSize = 0, maxSize = 0;
         TextAnchor alignment = TextAnchor::UpperLeft;
         float lineSpacing = 0;
-        HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+        HorizontalWrapMode overflow = HorizontalWrapMode::Wrap;
         bool bestFit = false;
-        int minSize = 0, maxSize = 0;
+    };
+    bool sameLayoutInputs(const LayoutInputs& k) const;
+    void noteLayoutInputs(LayoutInputs& k) const;
+
+    /// What the last emit read: its own copies, since the layout below is kept only for non-empty text.
+    struct MeshInputs {
+        LayoutInputs layout;
+        std::string font;
+        FontStyle fontStyle = FontStyle::Normal;
     };
     MeshInputs noted_;
 
@@ -76,14 +84,10 @@ private:
     void refreshLayout(Font& f, float pixelScale, Vec2 pixelSize, Vec2 origin);
 
     TextLayout layout_;
-    std::string cachedText_;
+    LayoutInputs laidOut_;
     Font* cachedFont_ = nullptr;
-    float cachedScale_ = -1, cachedLineSpacing_ = 0;
+    float cachedScale_ = -1;
     Vec2 cachedSize_, cachedOrigin_;
-    int cachedFontSize_ = 0, cachedMin_ = 0, cachedMax_ = 0;
-    TextAnchor cachedAlign_ = TextAnchor::UpperLeft;
-    HorizontalWrapMode cachedWrap_ = HorizontalWrapMode::Wrap;
-    bool cachedBestFit_ = false;
     float shownSize_ = 0;
 };
 
