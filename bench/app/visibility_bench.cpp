@@ -43,9 +43,10 @@
 #include "game/render/room_school_visibility.h"
 #include "tools/bake/visibility_baker.h"
 
+#include "bench/camera_callback_allocations.h"
 #include "bench/counting_allocator.h"
 
-using hn::bench::g_allocations;
+using hn::bench::CameraCallbackAllocations;
 
 using namespace hn;
 
@@ -166,22 +167,16 @@ Run run(int scene, bool on, GlRenderer* gl, bool pictures) {
     std::vector<Pose> path;
     Camera* cam = nullptr;
     int frame = 0;
-    uint64_t mark = 0;
-    bool counting = false;
-    // Subscribed before the scene loads, so they run before the components' callbacks: place the camera, and
-    // note the allocation count; the ones subscribed after the load run last and add what happened between.
-    int s1 = Camera::onPreCull.subscribe([&](Camera& c) {
+    // Placed before the components' callbacks run, so they see the camera where the path puts it.
+    CameraCallbackAllocations callbacks([&](Camera& c) {
         const int at = std::max(0, frame - kWarmup);  // the warm-up frames stand at the path's start
         if (&c == cam && at < static_cast<int>(path.size())) {
             const Pose& p = path[static_cast<size_t>(at)];
             c.transform().setPositionAndRotation(p.position, Quat::euler({scene == 1 ? 5.0f : 10.0f, p.yaw, 0}));
         }
-        mark = g_allocations.load();
     });
-    int s2 = Camera::onPostRender.subscribe([&](Camera&) { mark = g_allocations.load(); });
     engine.loadSceneNow(scene);
-    int s3 = Camera::onPreCull.subscribe([&](Camera& c) {
-        if (counting) out.callbackAllocations += g_allocations.load() - mark;
+    callbacks.sceneLoaded([&](Camera& c) {
         if (std::getenv("HN_BENCH_TRACE") && on && frame == traceFrame() && &c == cam) {
             auto* v = engine.findObjectOfType<RoomSchoolVisibility>(true);
             auto planes = GeometryUtility::calculateFrustumPlanes(c);
@@ -195,9 +190,6 @@ Run run(int scene, bool on, GlRenderer* gl, bool pictures) {
                         std::fprintf(stderr, "suppressed in view: %s\n", objectPath(r.get()->gameObject()).c_str());
             std::fprintf(stderr, "camera at %f %f %f\n", c.transform().position().x, c.transform().position().y, c.transform().position().z);
         }
-    });
-    int s4 = Camera::onPostRender.subscribe([&](Camera&) {
-        if (counting) out.callbackAllocations += g_allocations.load() - mark;
     });
 
     auto* vis = engine.findObjectOfType<RoomSchoolVisibility>(true);
@@ -227,7 +219,7 @@ Run run(int scene, bool on, GlRenderer* gl, bool pictures) {
     int shotsAt[3] = {kWarmup + 100, kWarmup + 300, kWarmup + 500};
     if (const char* f = std::getenv("HN_BENCH_SHOT")) shotsAt[0] = kWarmup + std::atoi(f);  // another first picture
     for (frame = 0; frame < kWarmup + kFrames; ++frame) {
-        counting = frame >= kWarmup;
+        callbacks.counting = frame >= kWarmup;
         // HN_BENCH_STILL=1 stops the clock from the start (characters hold still), so the two runs' pictures
         // differ only by what the components change.
         if (frame == 0 && std::getenv("HN_BENCH_STILL")) Time::setTimeScale(0);
@@ -303,10 +295,7 @@ Run run(int scene, bool on, GlRenderer* gl, bool pictures) {
     out.threadMs = median(thread);
     out.medianMs = out.cpuMs;
     for (double b : buildFrames) out.worstBuildMs = std::max(out.worstBuildMs, b);
-    Camera::onPreCull.unsubscribe(s1);
-    Camera::onPostRender.unsubscribe(s2);
-    Camera::onPreCull.unsubscribe(s3);
-    Camera::onPostRender.unsubscribe(s4);
+    out.callbackAllocations = callbacks.allocations;
     PlayerPrefs::setStore(nullptr);
     return out;
 }

@@ -38,9 +38,10 @@
 #include "game/render/room_tree_distance_lod.h"
 #include "game/render/room_winter_regions.h"
 
+#include "bench/camera_callback_allocations.h"
 #include "bench/counting_allocator.h"
 
-using hn::bench::g_allocations;
+using hn::bench::CameraCallbackAllocations;
 
 using namespace hn;
 
@@ -92,24 +93,16 @@ Result run(bool on) {
     const std::vector<Pose> poses = path();
     Camera* cam = nullptr;
     int frame = 0;
-    uint64_t mark = 0;
     bool counting = false;
-    int s1 = Camera::onPreCull.subscribe([&](Camera& c) {
+    CameraCallbackAllocations callbacks([&](Camera& c) {
         const int at = std::clamp(frame - kWarmup, 0, static_cast<int>(poses.size()) - 1);
         if (&c == cam) {
             const Pose& p = poses[static_cast<size_t>(at)];
             c.transform().setPositionAndRotation(p.position, Quat::euler({5, p.yaw, 0}));
         }
-        mark = g_allocations.load();
     });
-    int s2 = Camera::onPostRender.subscribe([&](Camera&) { mark = g_allocations.load(); });
     engine.loadSceneNow(7);
-    int s3 = Camera::onPreCull.subscribe([&](Camera&) {
-        if (counting) out.callbackAllocations += g_allocations.load() - mark;
-    });
-    int s4 = Camera::onPostRender.subscribe([&](Camera&) {
-        if (counting) out.callbackAllocations += g_allocations.load() - mark;
-    });
+    callbacks.sceneLoaded();
     if (on && std::getenv("HN_BENCH_ONLY")) {  // one component on: "regions", "trees" or "batching"
         const std::string only = std::getenv("HN_BENCH_ONLY");
         if (only != "regions") for (auto* c : engine.findObjectsOfType<RoomWinterRegions>(true)) c->setEnabled(false);
@@ -130,7 +123,7 @@ Result run(bool on) {
     RenderModule& module = engine.module<RenderModule>();
     std::vector<double> times;
     for (frame = 0; frame < kWarmup + static_cast<int>(poses.size()); ++frame) {
-        counting = frame >= kWarmup;
+        counting = callbacks.counting = frame >= kWarmup;
         const auto t0 = std::chrono::steady_clock::now();
         engine.frame(1.0 / 60);
         if (g_gl) {
@@ -163,10 +156,7 @@ Result run(bool on) {
         std::sort(times.begin(), times.end());
         out.windowMs = times[times.size() / 2];
     }
-    Camera::onPreCull.unsubscribe(s1);
-    Camera::onPostRender.unsubscribe(s2);
-    Camera::onPreCull.unsubscribe(s3);
-    Camera::onPostRender.unsubscribe(s4);
+    out.callbackAllocations = callbacks.allocations;
     PlayerPrefs::setStore(nullptr);
     return out;
 }
