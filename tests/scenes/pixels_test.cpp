@@ -62,6 +62,29 @@ protected:
             for (int x = x0; x < x1; ++x) n += at(x, y).r > 200 && at(x, y).g > 200 && at(x, y).b > 200;
         return n;
     }
+    /// A white cube filling the middle of a camera's view over black; its renderer.
+    static MeshRenderer* whiteCubeInView(Engine& engine) {
+        engine.input().setScreenSize(kW, kH);
+        GameObject* camObject = engine.createObject("Camera");
+        camObject->transform().setPosition({0, 0, -3});
+        auto* cam = camObject->addComponent<Camera>();
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->backgroundColor = Color{0, 0, 0, 1};
+        GameObject* cube = engine.createObject("Cube");
+        cube->transform().setLocalScale({3, 3, 3});
+        cube->addComponent<MeshFilter>()->sharedMesh = Assets::load<Mesh>("prim:cube");
+        auto* r = cube->addComponent<MeshRenderer>();
+        r->sharedMaterials = {Assets::load<MaterialAsset>("mat:#ffffff")};
+        return r;
+    }
+    /// Steps a frame, draws it and reads the pixel in the middle.
+    Rgb drawCentre(Engine& engine) {
+        engine.frame(1.0 / 60);
+        gl->render(engine.module<RenderModule>().frame());
+        EXPECT_EQ(takeGlErrors(), "");
+        rgb = gl->readPixels();
+        return at(kW / 2, kH / 2);
+    }
 };
 
 TEST_F(Pixels, SceneCubesImageFillAndCyrillicText) {
@@ -154,26 +177,9 @@ namespace {
 TEST_F(Pixels, ALightmapTakesThePlaceOfTheAmbientLight) {
     app::registerAllTypes();
     Engine engine;
-    engine.input().setScreenSize(kW, kH);
-    GameObject* camObject = engine.createObject("Camera");
-    camObject->transform().setPosition({0, 0, -3});
-    auto* cam = camObject->addComponent<Camera>();
-    cam->clearFlags = CameraClearFlags::SolidColor;
-    cam->backgroundColor = Color{0, 0, 0, 1};
-    GameObject* cube = engine.createObject("Cube");
-    cube->transform().setLocalScale({3, 3, 3});
-    cube->addComponent<MeshFilter>()->sharedMesh = Assets::load<Mesh>("prim:cube");
-    auto* r = cube->addComponent<MeshRenderer>();
-    r->sharedMaterials = {Assets::load<MaterialAsset>("mat:#ffffff")};
+    MeshRenderer* r = whiteCubeInView(engine);
     engine.module<RenderModule>().settings().ambientLight = Color{0.5f, 0.5f, 0.5f, 1};
-    auto draw = [&] {
-        engine.frame(1.0 / 60);
-        gl->render(engine.module<RenderModule>().frame());
-        EXPECT_EQ(takeGlErrors(), "");
-        rgb = gl->readPixels();
-        return at(kW / 2, kH / 2);
-    };
-    Rgb ambient = draw();
+    Rgb ambient = drawCentre(engine);
     EXPECT_NEAR(ambient.r, 128, 12);
     EXPECT_NEAR(ambient.b, 128, 12);
     // A 2x1 lightmap: green on the left half, red on the right; the scale-offset picks the right texel.
@@ -185,7 +191,7 @@ TEST_F(Pixels, ALightmapTakesThePlaceOfTheAmbientLight) {
     engine.module<RenderModule>().settings().lightmaps = {lightmap};
     r->lightmapIndex = 0;
     r->lightmapScaleOffset = {0, 0, 0.75f, 0.5f};  // every vertex at u 0.75: the red texel
-    Rgb lit = draw();
+    Rgb lit = drawCentre(engine);
     EXPECT_GT(lit.r, 200);
     EXPECT_LT(lit.g, 30);
     EXPECT_LT(lit.b, 30);
@@ -206,17 +212,7 @@ TEST_F(Pixels, BakedLightsLeaveLightmappedDrawsToTheirLightmap) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.type)) + (c.lightmapped ? " lightmapped" : ""));
         Engine engine;
-        engine.input().setScreenSize(kW, kH);
-        GameObject* camObject = engine.createObject("Camera");
-        camObject->transform().setPosition({0, 0, -3});
-        auto* cam = camObject->addComponent<Camera>();
-        cam->clearFlags = CameraClearFlags::SolidColor;
-        cam->backgroundColor = Color{0, 0, 0, 1};
-        GameObject* cube = engine.createObject("Cube");
-        cube->transform().setLocalScale({3, 3, 3});
-        cube->addComponent<MeshFilter>()->sharedMesh = Assets::load<Mesh>("prim:cube");
-        auto* r = cube->addComponent<MeshRenderer>();
-        r->sharedMaterials = {Assets::load<MaterialAsset>("mat:#ffffff")};
+        MeshRenderer* r = whiteCubeInView(engine);
         engine.module<RenderModule>().settings().ambientLight = Color{0, 0, 0, 1};
         // A dark lightmap, so only a light can brighten the face.
         engine.module<RenderModule>().settings().lightmaps = {std::make_shared<Texture>(1, 1, Color{0.1f, 0.1f, 0.1f, 1})};
@@ -225,11 +221,7 @@ TEST_F(Pixels, BakedLightsLeaveLightmappedDrawsToTheirLightmap) {
         auto* light = sun->addComponent<Light>();
         light->type = LightType::Directional;
         light->lightmapBakeType = c.type;
-        engine.frame(1.0 / 60);
-        gl->render(engine.module<RenderModule>().frame());
-        EXPECT_EQ(takeGlErrors(), "");
-        rgb = gl->readPixels();
-        const Rgb p = at(kW / 2, kH / 2);
+        const Rgb p = drawCentre(engine);
         if (c.lit) EXPECT_GT(p.r, 200);
         else EXPECT_LT(p.r, 40);
     }
